@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a build profile needs, only those missing, without questions.
+#   tools/setup.sh run|test|bench|fuzz
+# Every issue that brings a dependency adds its package to the lists below.
+set -euo pipefail
+
+profile="${1:-test}"
+
+# Needed by every profile: the toolchain and what the engine links.
+common=(g++ cmake ninja-build ccache mold pkg-config)
+engine=()
+tests=(libgtest-dev libgmock-dev)
+bench=(libbenchmark-dev)
+fuzz=(clang libclang-rt-14-dev libfuzzer-14-dev)
+
+case "$profile" in
+	run) wanted=("${common[@]}" "${engine[@]}") ;;
+	test) wanted=("${common[@]}" "${engine[@]}" "${tests[@]}") ;;
+	bench) wanted=("${common[@]}" "${engine[@]}" "${bench[@]}") ;;
+	fuzz) wanted=("${common[@]}" "${engine[@]}" "${fuzz[@]}") ;;
+	*) echo "usage: tools/setup.sh run|test|bench|fuzz" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+	if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+		missing+=("$package")
+	fi
+done
+
+if [ "${#missing[@]}" -eq 0 ]; then
+	exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+	sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
