@@ -1,4 +1,5 @@
 #include "core/os/atomic_flag.h"
+#include "core/os/thread.h"
 #include "core/reporting/error_macros.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ int main(int argc, char **argv) {
 	testing::InitGoogleTest(&argc, argv);
 	// Death tests fork while other tests may have left threads behind.
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	// Like start-up, the thread that runs main holds the main-thread role.
+	Thread::make_main_thread();
 	// The test process plays start-up: reports reach the handler list.
 	output_ready.set();
 	const int result = RUN_ALL_TESTS();

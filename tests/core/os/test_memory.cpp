@@ -112,6 +112,8 @@ struct Counted {
 } // namespace
 
 TEST(Memory, ArraysCarryTheirCount) {
+	Counted::constructed = 0;
+	Counted::destroyed = 0;
 	EXPECT_EQ(memnew_arr_template<Counted>(0), nullptr);
 	EXPECT_EQ(Counted::constructed, 0);
 

@@ -69,6 +69,7 @@ void reporting_handler(void *, const char *, const char *, int, const char *, co
 } // namespace
 
 TEST(ErrorReports, ReportFromInsideAHandlerFallsBack) {
+	reentrant_calls = 0;
 	ErrorHandlerRecord record;
 	record.callback = reporting_handler;
 	register_error_handler(&record);

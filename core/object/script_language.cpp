@@ -1,0 +1,7 @@
+#include "core/object/script_language.h"
+
+void ScriptServer::thread_enter() {
+}
+
+void ScriptServer::thread_exit() {
+}
