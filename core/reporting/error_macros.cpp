@@ -2,6 +2,8 @@
 
 #include "core/os/atomic_flag.h"
 #include "core/os/mutex.h"
+#include "core/string/narrow_string.h"
+#include "core/string/ustring.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -109,6 +111,27 @@ void report_error(const char *p_function, const char *p_file, int p_line, const 
 	report_error(p_function, p_file, p_line, p_error, "", p_editor_notify, p_kind);
 }
 
+void report_error(const char *p_function, const char *p_file, int p_line, const String &p_error,
+		const char *p_message, bool p_editor_notify, ErrorKind p_kind) {
+	report_error(p_function, p_file, p_line, p_error.to_utf8_bytes().get_data(), p_message, p_editor_notify, p_kind);
+}
+
+void report_error(const char *p_function, const char *p_file, int p_line, const char *p_error,
+		const String &p_message, bool p_editor_notify, ErrorKind p_kind) {
+	report_error(p_function, p_file, p_line, p_error, p_message.to_utf8_bytes().get_data(), p_editor_notify, p_kind);
+}
+
+void report_error(const char *p_function, const char *p_file, int p_line, const String &p_error,
+		const String &p_message, bool p_editor_notify, ErrorKind p_kind) {
+	report_error(p_function, p_file, p_line, p_error.to_utf8_bytes().get_data(),
+			p_message.to_utf8_bytes().get_data(), p_editor_notify, p_kind);
+}
+
+void report_error(const char *p_function, const char *p_file, int p_line, const String &p_error,
+		bool p_editor_notify, ErrorKind p_kind) {
+	report_error(p_function, p_file, p_line, p_error.to_utf8_bytes().get_data(), "", p_editor_notify, p_kind);
+}
+
 void report_index_error(const char *p_function, const char *p_file, int p_line, int64_t p_index, int64_t p_size,
 		const char *p_index_text, const char *p_size_text, const char *p_message, bool p_editor_notify,
 		bool p_fatal) {
@@ -118,6 +141,13 @@ void report_index_error(const char *p_function, const char *p_file, int p_line, 
 	snprintf(text, sizeof(text), "%sIndex %s = %" PRId64 " is out of bounds (%s = %" PRId64 ").",
 			p_fatal ? "FATAL: " : "", p_index_text, p_index, p_size_text, p_size);
 	report_error(p_function, p_file, p_line, text, p_message, p_editor_notify, ERROR_TYPE_ERROR);
+}
+
+void report_index_error(const char *p_function, const char *p_file, int p_line, int64_t p_index, int64_t p_size,
+		const char *p_index_text, const char *p_size_text, const String &p_message, bool p_editor_notify,
+		bool p_fatal) {
+	report_index_error(p_function, p_file, p_line, p_index, p_size, p_index_text, p_size_text,
+			p_message.to_utf8_bytes().get_data(), p_editor_notify, p_fatal);
 }
 
 void report_error_fallback(const char *p_function, const char *p_file, int p_line, const char *p_text,
@@ -151,4 +181,10 @@ void report_error_immediate(const char *p_text, ErrorKind p_kind) {
 	fprintf(stderr, "%s: %s\n", error_kind_text(p_kind), p_text);
 	notify_error_handlers("", "", 0, p_text, "", false, p_kind);
 	error_reentry_guard = false;
+}
+
+void report_error_immediate(const String &p_text, ErrorKind p_kind) {
+	// Held until the report is finished.
+	const NarrowString text = p_text.to_utf8_bytes();
+	report_error_immediate(text.get_data(), p_kind);
 }

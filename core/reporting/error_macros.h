@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class AtomicFlag;
+class String;
 
 // What a report is about; the text printed for it comes from error_kind_text().
 enum ErrorKind : int32_t {
@@ -41,14 +42,27 @@ void report_error(const char *p_function, const char *p_file, int p_line, const 
 		bool p_editor_notify = false, ErrorKind p_kind = ERROR_TYPE_ERROR);
 void report_error(const char *p_function, const char *p_file, int p_line, const char *p_error,
 		bool p_editor_notify = false, ErrorKind p_kind = ERROR_TYPE_ERROR);
+// The same with `String` texts, converted to UTF-8 for the duration of the call.
+void report_error(const char *p_function, const char *p_file, int p_line, const String &p_error,
+		const char *p_message, bool p_editor_notify = false, ErrorKind p_kind = ERROR_TYPE_ERROR);
+void report_error(const char *p_function, const char *p_file, int p_line, const char *p_error,
+		const String &p_message, bool p_editor_notify = false, ErrorKind p_kind = ERROR_TYPE_ERROR);
+void report_error(const char *p_function, const char *p_file, int p_line, const String &p_error,
+		const String &p_message, bool p_editor_notify = false, ErrorKind p_kind = ERROR_TYPE_ERROR);
+void report_error(const char *p_function, const char *p_file, int p_line, const String &p_error,
+		bool p_editor_notify = false, ErrorKind p_kind = ERROR_TYPE_ERROR);
 
 // Builds "Index <expr> = <value> is out of bounds (<size expr> = <size>)." ("FATAL: " first when fatal).
 void report_index_error(const char *p_function, const char *p_file, int p_line, int64_t p_index, int64_t p_size,
 		const char *p_index_text, const char *p_size_text, const char *p_message = "", bool p_editor_notify = false,
 		bool p_fatal = false);
+void report_index_error(const char *p_function, const char *p_file, int p_line, int64_t p_index, int64_t p_size,
+		const char *p_index_text, const char *p_size_text, const String &p_message, bool p_editor_notify = false,
+		bool p_fatal = false);
 
 // Prints "<kind>: <text>" without a location and tells the handlers with empty names and line 0.
 void report_error_immediate(const char *p_text, ErrorKind p_kind = ERROR_TYPE_ERROR);
+void report_error_immediate(const String &p_text, ErrorKind p_kind = ERROR_TYPE_ERROR);
 
 // Writes straight to standard error, with the re-entry notice first when `p_reentry` is set.
 void report_error_fallback(const char *p_function, const char *p_file, int p_line, const char *p_text,
