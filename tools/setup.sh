@@ -10,7 +10,7 @@ profile="${1:-test}"
 common=(g++ cmake ninja-build ccache mold pkg-config)
 engine=(libmbedtls-dev)
 tests=(libgtest-dev libgmock-dev libpcg-cpp-dev)
-bench=(libbenchmark-dev libabsl-dev libglm-dev libpcg-cpp-dev)
+bench=(libbenchmark-dev libabsl-dev libglm-dev libpcg-cpp-dev libicu-dev)
 fuzz=(clang libclang-rt-14-dev libfuzzer-14-dev)
 
 case "$profile" in

@@ -22,3 +22,9 @@ enum EulerOrder : int32_t {
 	EULER_ORDER_ZXY,
 	EULER_ORDER_ZYX,
 };
+
+// Winding of three points, as seen from the side the resulting plane normal points to.
+enum ClockDirection : int32_t {
+	CLOCKWISE,
+	COUNTERCLOCKWISE,
+};

@@ -3,6 +3,7 @@
 #include "core/reporting/error_macros.h"
 #include "core/string/narrow_string.h"
 #include "core/string/plain_text_format.h"
+#include "core/string/print_string.h"
 
 #include <cinttypes>
 #include <cstdarg>
@@ -33,8 +34,7 @@ void report_unicode_error(const String &p_message, bool p_critical) {
 	String text = p_critical ? String(U"Unicode parsing error, some characters were replaced with \uFFFD (U+FFFD): ")
 							 : String("Unicode parsing error: ");
 	text += p_message;
-	// Printing through the print functions comes later; error text goes to standard error meanwhile.
-	fprintf(stderr, "%s\n", text.to_utf8_bytes().get_data());
+	print_error_text(text);
 }
 
 String format_plain_text(const char *p_format, ...) {

@@ -9,6 +9,7 @@
 
 class NarrowString;
 class Utf16String;
+struct FormatArg;
 template <class T>
 class Vector;
 
@@ -242,21 +243,273 @@ public:
 
 	// Search, slicing and splitting.
 
+	// Positions count units and -1 means "not found"; none of these report. The n forms compare
+	// the lower-case forms of both sides.
+
+	// The first start at or after `p_from` where `p_str` occurs. A negative `p_from` counts back from
+	// the last possible start (-1 is that start); an empty needle or a start outside the text gives -1.
+	int64_t find(const String &p_str, int64_t p_from = 0) const;
+	int64_t find(const char *p_str, int64_t p_from = 0) const;
+	int64_t findn(const String &p_str, int64_t p_from = 0) const;
+	int64_t findn(const char *p_str, int64_t p_from = 0) const;
+	// The last start at or before `p_from`, with the same start rule as find.
+	int64_t rfind(const String &p_str, int64_t p_from = -1) const;
+	int64_t rfind(const char *p_str, int64_t p_from = -1) const;
+	int64_t rfindn(const String &p_str, int64_t p_from = -1) const;
+	int64_t rfindn(const char *p_str, int64_t p_from = -1) const;
+	// The first index at or after `p_from` holding `p_char`; a negative `p_from` counts from the end.
+	int64_t find_character(char32_t p_char, int64_t p_from = 0) const;
+	int64_t find_char(char32_t p_char, int64_t p_from = 0) const { return find_character(p_char, p_from); }
+	// The last index at or before `p_from` holding `p_char`; a negative `p_from` counts from the end.
+	int64_t rfind_character(char32_t p_char, int64_t p_from = -1) const;
+	bool contains(const String &p_str) const { return find(p_str) != -1; }
+	bool containsn(const String &p_str) const { return findn(p_str) != -1; }
+	// Non-overlapping occurrences within [`p_from`, `p_to`); `p_to` 0 means up to the end.
+	int64_t count(const String &p_what, int64_t p_from = 0, int64_t p_to = 0) const;
+	int64_t count(const char *p_what, int64_t p_from = 0, int64_t p_to = 0) const;
+	int64_t countn(const String &p_what, int64_t p_from = 0, int64_t p_to = 0) const;
+	int64_t countn(const char *p_what, int64_t p_from = 0, int64_t p_to = 0) const;
+	// The first index at or after `p_from` where any key occurs; `r_key` receives the first key (in
+	// array order) that matches there. An empty key matches everywhere.
+	int64_t find_any_of(const Vector<String> &p_keys, int64_t p_from = 0, int64_t *r_key = nullptr) const;
+
+	// An empty text begins and ends every string; a null one none.
+	bool begins_with(const String &p_str) const;
+	bool begins_with(const char *p_str) const;
+	bool ends_with(const String &p_str) const;
+	bool ends_with(const char *p_str) const;
+	bool is_wrapped_in(const String &p_str) const { return begins_with(p_str) && ends_with(p_str); }
+	// Wrapped in double quotes, or else in apostrophes.
+	bool has_quotes() const;
+	// Whether this string's units occur in `p_str` in order, not necessarily adjacent.
+	bool is_subsequence_of(const String &p_str) const;
+	bool is_subsequence_ofn(const String &p_str) const;
+
+	// 1 + the occurrences of `p_splitter`; 0 when either is empty.
+	int64_t get_slice_count(const String &p_splitter) const;
+	int64_t get_slice_count(const char *p_splitter) const;
+	// Field `p_slice` (from 0) between splitters; the whole string when the splitter never occurs.
+	String get_slice(const String &p_splitter, int64_t p_slice) const;
+	String get_slice(const char *p_splitter, int64_t p_slice) const;
+	String get_slicec(char32_t p_splitter, int64_t p_slice) const;
+	// The fields between splitters; an empty splitter makes each unit a field. With `p_maxsplit`
+	// above 0 the last field holds everything after the first `p_maxsplit` fields.
+	Vector<String> split(const String &p_splitter = String(), bool p_allow_empty = true, int64_t p_maxsplit = 0) const;
+	Vector<String> split(const char *p_splitter, bool p_allow_empty = true, int64_t p_maxsplit = 0) const;
+	// As split, but `p_maxsplit` counts fields from the right.
+	Vector<String> rsplit(const String &p_splitter = String(), bool p_allow_empty = true, int64_t p_maxsplit = 0) const;
+	Vector<String> rsplit(const char *p_splitter, bool p_allow_empty = true, int64_t p_maxsplit = 0) const;
+	// The runs of units above 0x20.
+	Vector<String> split_whitespace(int64_t p_maxsplit = 0) const;
+	// Each field read as a decimal number; empty fields, when allowed, give 0.
+	Vector<double> split_floats(const String &p_splitter, bool p_allow_empty = true) const;
+	// Fields end at any of the splitters; empty splitters are ignored.
+	Vector<float> split_floats_multi(const Vector<String> &p_splitters, bool p_allow_empty = true) const;
+	// Each field read as an integer, keeping its low 32 bits.
+	Vector<int32_t> split_integers(const String &p_splitter, bool p_allow_empty = true) const;
+	Vector<int32_t> split_integers_multi(const Vector<String> &p_splitters, bool p_allow_empty = true) const;
+	// The parts with this string between each two.
+	String join(const Vector<String> &p_parts) const;
+	// Every pair of adjacent units.
+	Vector<String> bigrams() const;
+	// Without leading and/or trailing units at or below 0x20.
+	String strip_edges(bool p_left = true, bool p_right = true) const;
+	// Every line prefixed with its number from 1, right-aligned in four columns, and " | ".
+	String numbered_lines() const;
+	// Cuts a URL into "scheme://" (lower case), host (lower case, without IPv6 brackets), port (0 when
+	// absent), path (from the first '/', query included) and fragment. User information is dropped.
+	// ERR_INVALID_PARAMETER for an empty host, an unclosed '[', two ':' or a port outside 1 to 65535.
+	Error split_url(String &r_scheme, String &r_host, int &r_port, String &r_path, String &r_fragment) const;
+
 	// Replacing and matching.
+
+	// None of these change this string; a result equal to it shares its buffer.
+
+	// Every non-overlapping occurrence of `p_key`, left to right, replaced by `p_with`. The n form
+	// compares case-insensitively. 8-bit arguments are ASCII.
+	String replace(const String &p_key, const String &p_with) const;
+	String replace(const char *p_key, const char *p_with) const;
+	String replacen(const String &p_key, const String &p_with) const;
+	String replacen(const char *p_key, const char *p_with) const;
+	String replace_first(const String &p_key, const String &p_with) const;
+	String replace_first(const char *p_key, const char *p_with) const;
+	// A zero `p_with` is reported and changes nothing.
+	String replace_char(char32_t p_key, char32_t p_with) const;
+	// Every unit that occurs in `p_keys` replaced by `p_with`.
+	String replace_chars(const String &p_keys, char32_t p_with) const;
+	String replace_chars(const char *p_keys, char32_t p_with) const;
+	// This string `p_count` times over. A negative count, or a result beyond 2147483647 units, is
+	// reported and gives the empty string.
+	String repeat(int64_t p_count) const;
+	String reverse() const;
+	// The last `p_length` units; a negative length means all but the first -`p_length`.
+	String right(int64_t p_length) const;
+	// Without the leading (lstrip) or trailing (rstrip) units that occur in `p_chars`.
+	String lstrip(const String &p_chars) const;
+	String rstrip(const String &p_chars) const;
+	// Without any unit below 32.
+	String strip_escapes() const;
+	String trim_prefix(const String &p_prefix) const;
+	String trim_prefix(const char *p_prefix) const;
+	String trim_suffix(const String &p_suffix) const;
+	String trim_suffix(const char *p_suffix) const;
+	String quote(const String &p_quote = "\"") const;
+	// Without the first and last unit when has_quotes.
+	String unquote() const;
+	// Every non-empty line prefixed with `p_prefix`.
+	String indent(const String &p_prefix) const;
+	// Without the indentation of the first line holding text, removed from every line as far as
+	// it matches.
+	String dedent() const;
+	// Wildcards: '*' matches any run of units, '?' any one unit but '.'. An empty string or pattern
+	// matches nothing. The n form compares case-insensitively.
+	bool match(const String &p_wildcard) const;
+	bool matchn(const String &p_wildcard) const;
+	// Shared bigrams, from 0.0 to 1.0 (equal strings).
+	float similarity(const String &p_string) const;
+	// The unit at `p_idx`; an index outside the text is reported and gives 0.
+	char32_t unicode_at(int64_t p_idx) const;
 
 	// Word splitting and identifier styles.
 
+	// The words of identifiers: a boundary falls between a letter and a digit, before a capital after
+	// a lower-case letter, and before the last capital of an acronym; '-', '_' and blanks separate.
+
+	// A space at every word boundary, separators turned into spaces, all lower case.
+	String space_compound_words() const;
+	// "Some Property Name".
+	String capitalize() const;
+	// "someName".
+	String to_camel_case() const;
+	// "SomeName".
+	String to_pascal_case() const;
+	// "some_name"; leading and trailing separators stay.
+	String to_snake_case() const;
+	// "some-name".
+	String to_kebab_case() const;
+
 	// Formatting.
+
+	// printf-like text from this format over `p_values`: "%d" "%o" "%x" "%X" (with 'u' read as
+	// unsigned), "%f", "%v" (vectors), "%s", "%c", "%%", with flags '+', '-', '0', a width, a
+	// precision, "*" for either, and "N$" to name argument N. On a format error the result is the
+	// error's message and *r_error stays true; nothing is reported.
+	String sprintf(Span<FormatArg> p_values, bool *r_error = nullptr) const;
+	// Copies of `p_character` before (lpad) or after (rpad) the text until it is `p_min_length` long
+	// (longer with a longer `p_character`). A result beyond 2^31 - 1 units is reported and empty.
+	String lpad(int p_min_length, const String &p_character = " ") const;
+	String rpad(int p_min_length, const String &p_character = " ") const;
+	// Zeros after any sign until the integer part has `p_digits` digits.
+	String pad_zeros(int p_digits) const;
+	// The decimals cut (not rounded) or padded with zeros to `p_digits`; 0 or less drops the point.
+	String pad_decimals(int p_digits) const;
+	// A byte count with a power-of-1024 unit: "1024 B", "1.50 KiB", "200.0 GiB".
+	static String humanize_size(uint64_t p_size);
 
 	// Paths and file names.
 
+	// Paths keep a "scheme://", drive ("C:/") or network-share ("//") prefix as written, accept '\\'
+	// as a separator and never touch the file system.
+
+	// "." and ".." resolved and separators made single '/'; a leading ".." stays in relative and
+	// res:// paths.
+	String simplify_path() const;
+	// Starts with '/' or '\\', or holds ":/" or ":\\" (schemes and drives).
+	bool is_absolute_path() const;
+	bool is_relative_path() const;
+	// Starts with "//" or two backslashes.
+	bool is_unc_path() const;
+	// The directory part, keeping the root prefix: "res://a/b.png" gives "res://a", "/x" gives "/".
+	String get_base_dir() const;
+	// The part after the last separator.
+	String get_file() const;
+	// The part after the last '.' of the file name, or empty.
+	String get_extension() const;
+	// The path without the file name's extension and its '.'.
+	String get_basename() const;
+	// This path and `p_file` joined with one '/' (none added when either side has it).
+	String path_join(const String &p_file) const;
+	// The relative path from this directory to the directory `p_path`; `p_path` itself when the two
+	// share no root (other drives).
+	String path_to(const String &p_path) const;
+	// The relative path from this directory to the file `p_path`.
+	String path_to_file(const String &p_path) const;
+	// A res:// path naming no sub-resource ("::").
+	bool is_resource_file() const;
+	// Not empty, no edge blanks and none of : / \\ ? * " | % < >.
+	bool is_valid_filename() const;
+	// Edges stripped and each invalid file-name character replaced by '_'.
+	String validate_filename() const;
+	// Each of . : @ / " % replaced by '_'.
+	String validate_node_name() const;
+	// ". : @ / \" %", without '@' when internal names are allowed.
+	static String get_invalid_node_name_characters(bool p_allow_internal = false);
+
 	// Escaping, validation and byte buffers.
+
+	// Text as a C string literal's body: backslashes, the control escapes a b f n r t v and both
+	// quotes written with a backslash.
+	String c_escape() const;
+	// Only backslashes and double quotes escaped.
+	String c_escape_multiline() const;
+	// The escapes of c_escape decoded in one left-to-right pass, so that c_unescape(c_escape(t)) is
+	// t; any other backslash is kept.
+	String c_unescape() const;
+	// Text as a JSON string's body; the vertical tab is written "\\u000b".
+	String json_escape() const;
+	// '&', '<' and '>' (and both quotes with `p_escape_quotes`) as XML entities.
+	String xml_escape(bool p_escape_quotes = false) const;
+	// The five XML entities and character references decoded; invalid references (0, surrogates,
+	// above U+10FFFF) stay as written.
+	String xml_unescape() const;
+	// Percent-encoded UTF-8, keeping A-Z a-z 0-9 - . _ ~.
+	String uri_encode() const;
+	// Percent-escapes decoded and '+' read as a blank, then read as UTF-8.
+	String uri_decode() const;
+	// The same, keeping '+'.
+	String uri_file_decode() const;
+	// The text, or the text quoted with c_escape_multiline when it holds blanks, non-ASCII or " ; = [ ].
+	String encode_property_name() const;
+	// Not empty, not starting with a digit, only '_', ASCII digits and letters.
+	bool is_valid_ascii_identifier() const;
+	// Starts with a Unicode identifier-start character (or '_'), continues with identifier characters.
+	bool is_valid_unicode_identifier() const;
+	// "_" put before a leading digit (or for the empty text) and every other invalid unit made '_'.
+	String validate_ascii_identifier() const;
+	String validate_unicode_identifier() const;
+	// Hexadecimal digits after an optional sign and, with `p_with_prefix`, a required "0x".
+	bool is_valid_hex_number(bool p_with_prefix) const;
+	// Optional sign, digits with at most one '.', and an optional exponent.
+	bool is_valid_float() const;
+	// No surrogate and nothing above U+10FFFF.
+	bool is_valid_string() const;
+	bool is_valid_ip_address() const;
+	bool is_valid_html_color() const;
+	// The text's bytes in an encoding, without a terminator; empty for the empty text. ASCII reports
+	// units above 127; wide characters are UTF-16 little-endian; UTF-32 is little-endian.
+	Vector<uint8_t> to_ascii_buffer() const;
+	Vector<uint8_t> to_utf8_buffer() const;
+	Vector<uint8_t> to_utf16_buffer() const;
+	Vector<uint8_t> to_utf32_buffer() const;
+	Vector<uint8_t> to_wchar_buffer() const;
+	// The bytes of the named code page, from the operating-system layer.
+	Vector<uint8_t> to_multibyte_char_buffer(const String &p_encoding = String()) const;
 };
 
 DECLARE_RELOCATABLE(String);
 
 // The decimal digits of `p_value`.
 String int_to_string(int64_t p_value);
+// The decimal digits of `p_value`.
+String uint_to_string(uint64_t p_value);
+// String::num with the default decimals.
+String real_to_string(double p_value);
+// The message translated for the current locale, or unchanged without a translation server.
+String runtime_translate(const String &p_message, const String &p_context = String());
+// The singular or plural form for `p_n`, translated; without a translation server the singular for
+// 1 and the plural otherwise.
+String runtime_translate_plural(const String &p_message, const String &p_message_plural, int p_n,
+		const String &p_context = String());
 
 String operator+(const char *p_left, const String &p_right);
 String operator+(const char16_t *p_left, const String &p_right);

@@ -41,10 +41,16 @@ private:
 		return hash == EMPTY_HASH ? EMPTY_HASH + 1 : hash;
 	}
 
-	// The mask of the smallest power of two not below p_capacity (at least 4).
+	// The largest table: 2^31 slots, so that the capacity and the pair count fit in 32 bits.
+	static constexpr uint32_t MAX_CAPACITY_MASK = 0x7FFFFFFF;
+
+	// The mask of the smallest power of two not below p_capacity (at least 4, at most 2^31).
 	static uint32_t _mask_for_capacity(uint32_t p_capacity) {
 		if (p_capacity < 5) {
 			return 3;
+		}
+		if (p_capacity > MAX_CAPACITY_MASK) {
+			return MAX_CAPACITY_MASK;
 		}
 		uint32_t mask = p_capacity - 1;
 		mask |= mask >> 1;

@@ -1,12 +1,12 @@
 #include "core/templates/container_output.h"
 
-#include <cstdio>
+#include "core/string/print_string.h"
+#include "core/string/ustring.h"
 
 bool container_verbose_output() {
-	return false;
+	return is_verbose_output_enabled();
 }
 
 void container_print_error(const char *p_text) {
-	fprintf(stderr, "%s\n", p_text);
-	fflush(stderr);
+	print_error_text(String(p_text));
 }

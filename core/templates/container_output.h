@@ -1,11 +1,9 @@
 #pragma once
 
-// The containers' two uses of the printing layer, kept in one place.
-// Stand-ins until printing exists: verbose output reads as off, so verbose-only warnings stay
-// silent, and error lines go to standard error.
+// The containers' two uses of the printing layer, kept out of their headers so that those stay light.
 
-// Whether verbose-only warnings are wanted (stand-in for is_verbose_output_enabled).
+// Whether verbose-only warnings are wanted (is_verbose_output_enabled).
 bool container_verbose_output();
 
-// Prints one error line (stand-in for print_error_text).
+// Prints one error line (print_error_text).
 void container_print_error(const char *p_text);

@@ -4,6 +4,7 @@
 #include "core/reporting/error_macros.h"
 #include "core/templates/key_value.h"
 #include "core/templates/rb_tree.h"
+#include "core/templates/relocatable.h"
 #include "core/templates/sort_array.h"
 
 // One key and value of an RBMap, with its tree links and in-order neighbours.
@@ -76,3 +77,6 @@ private:
 		}
 	}
 };
+
+template <class K, class V, class C>
+inline constexpr bool is_relocatable_v<RBMap<K, V, C>> = true;

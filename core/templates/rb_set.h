@@ -2,6 +2,7 @@
 
 #include "core/os/memory.h"
 #include "core/templates/rb_tree.h"
+#include "core/templates/relocatable.h"
 #include "core/templates/sort_array.h"
 
 // One key of an RBSet, with its tree links and in-order neighbours.
@@ -48,3 +49,6 @@ private:
 		}
 	}
 };
+
+template <class T, class C>
+inline constexpr bool is_relocatable_v<RBSet<T, C>> = true;

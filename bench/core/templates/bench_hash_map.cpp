@@ -1,3 +1,4 @@
+#include "core/string/ustring.h"
 #include "core/templates/a_hash_map.h"
 #include "core/templates/hash_map.h"
 
@@ -17,16 +18,9 @@
 
 namespace {
 
-// Text keys hash with the engine's text hash (djb2) in every peer, so only the tables differ.
+// String keys hash with the engine's text hash in every peer, so only the tables differ.
 struct TextHasher {
-	static uint32_t hash(const std::string &p_key) {
-		uint32_t hash = 5381;
-		for (unsigned char c : p_key) {
-			hash = hash * 33 + c;
-		}
-		return hash;
-	}
-	size_t operator()(const std::string &p_key) const { return hash(p_key); }
+	size_t operator()(const String &p_key) const { return p_key.hash(); }
 };
 
 template <class K>
@@ -39,9 +33,9 @@ struct KeyTraits<int32_t> {
 };
 
 template <>
-struct KeyTraits<std::string> {
-	using Hasher = TextHasher;
-	static std::string make(uint32_t p_seed) { return "node_path/" + std::to_string(p_seed) + "/property"; }
+struct KeyTraits<String> {
+	using Hasher = HashMapHasherDefault;
+	static String make(uint32_t p_seed) { return String(("node_path/" + std::to_string(p_seed) + "/property").c_str()); }
 };
 
 template <class K>
@@ -62,7 +56,7 @@ struct OrvelAHashMap {
 
 template <class K>
 struct StdUnorderedMap {
-	using Hash = std::conditional_t<std::is_same_v<K, std::string>, TextHasher, std::hash<K>>;
+	using Hash = std::conditional_t<std::is_same_v<K, String>, TextHasher, std::hash<K>>;
 	std::unordered_map<K, int32_t, Hash> map;
 	void insert(const K &p_key, int32_t p_value) { map[p_key] = p_value; }
 	bool has(const K &p_key) const { return map.find(p_key) != map.end(); }
@@ -71,7 +65,8 @@ struct StdUnorderedMap {
 
 template <class K>
 struct AbslFlatHashMap {
-	absl::flat_hash_map<K, int32_t> map;
+	using Hash = std::conditional_t<std::is_same_v<K, String>, TextHasher, absl::Hash<K>>;
+	absl::flat_hash_map<K, int32_t, Hash> map;
 	void insert(const K &p_key, int32_t p_value) { map[p_key] = p_value; }
 	bool has(const K &p_key) const { return map.find(p_key) != map.end(); }
 	void erase(const K &p_key) { map.erase(p_key); }
@@ -165,4 +160,4 @@ void BM_Erase(benchmark::State &state) {
 	BENCHMARK(BM_Erase<AbslFlatHashMap<m_key>, m_key>)->Name("Erase/" m_name "/absl::flat_hash_map")->Arg(1024)->Arg(65536)
 
 ORVEL_HASH_MAP_BENCHMARKS(int32_t, "int");
-ORVEL_HASH_MAP_BENCHMARKS(std::string, "text");
+ORVEL_HASH_MAP_BENCHMARKS(String, "String");

@@ -37,28 +37,28 @@ public:
 };
 
 // Counts the live instances of a class-type element, so tests can see construction and destruction.
-struct Tracked {
+struct CountedElement {
 	static inline int live = 0;
 	static inline int moves = 0;
 	int value = 0;
 
-	Tracked() { live++; }
-	Tracked(int p_value) :
+	CountedElement() { live++; }
+	CountedElement(int p_value) :
 			value(p_value) { live++; }
-	Tracked(const Tracked &p_other) :
+	CountedElement(const CountedElement &p_other) :
 			value(p_other.value) { live++; }
-	Tracked(Tracked &&p_other) :
+	CountedElement(CountedElement &&p_other) :
 			value(p_other.value) {
 		live++;
 		moves++;
 	}
-	Tracked &operator=(const Tracked &) = default;
-	Tracked &operator=(Tracked &&p_other) {
+	CountedElement &operator=(const CountedElement &) = default;
+	CountedElement &operator=(CountedElement &&p_other) {
 		value = p_other.value;
 		moves++;
 		return *this;
 	}
-	~Tracked() { live--; }
-	bool operator==(const Tracked &p_other) const { return value == p_other.value; }
-	bool operator<(const Tracked &p_other) const { return value < p_other.value; }
+	~CountedElement() { live--; }
+	bool operator==(const CountedElement &p_other) const { return value == p_other.value; }
+	bool operator<(const CountedElement &p_other) const { return value < p_other.value; }
 };

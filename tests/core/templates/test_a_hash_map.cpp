@@ -119,6 +119,8 @@ TEST(AHashMap, ReserveBeforeTheArraysOnlyPlans) {
 
 	AHashMap<int32_t, int32_t> sized(5);
 	EXPECT_EQ(sized.get_capacity(), 8u);
+	sized.reserve(UINT32_MAX); // Planned only; the capacity stays within 32 bits.
+	EXPECT_EQ(sized.get_capacity(), 0x80000000u);
 }
 
 TEST(AHashMap, AMovedFromMapIsReusable) {
@@ -199,29 +201,29 @@ TEST(AHashMap, IteratorsWalkThePairArray) {
 }
 
 TEST(AHashMap, ClassPairsSurviveGrowthAndErasure) {
-	Tracked::live = 0;
+	CountedElement::live = 0;
 	{
-		AHashMap<std::string, Tracked, StringHasher> map;
+		AHashMap<std::string, CountedElement, StringHasher> map;
 		for (int i = 0; i < 200; i++) {
-			map.insert("key number " + std::to_string(i), Tracked(i));
+			map.insert("key number " + std::to_string(i), CountedElement(i));
 		}
 		for (int i = 0; i < 200; i += 3) {
 			ASSERT_TRUE(map.erase("key number " + std::to_string(i)));
 		}
 		for (int i = 0; i < 200; i++) {
-			const Tracked *value = map.getptr("key number " + std::to_string(i));
+			const CountedElement *value = map.getptr("key number " + std::to_string(i));
 			ASSERT_EQ(value != nullptr, i % 3 != 0);
 			if (value) {
 				EXPECT_EQ(value->value, i);
 			}
 		}
-		EXPECT_EQ(Tracked::live, int(map.size()));
-		AHashMap<std::string, Tracked, StringHasher> copy = map;
-		EXPECT_EQ(Tracked::live, 2 * int(map.size()));
+		EXPECT_EQ(CountedElement::live, int(map.size()));
+		AHashMap<std::string, CountedElement, StringHasher> copy = map;
+		EXPECT_EQ(CountedElement::live, 2 * int(map.size()));
 		copy.clear();
-		EXPECT_EQ(Tracked::live, int(map.size()));
+		EXPECT_EQ(CountedElement::live, int(map.size()));
 	}
-	EXPECT_EQ(Tracked::live, 0);
+	EXPECT_EQ(CountedElement::live, 0);
 }
 
 TEST(AHashMap, TextKeysUseTheSharedInstance) {

@@ -298,6 +298,15 @@ TEST(HashMap, ReserveOnlyGrows) {
 	EXPECT_EQ(map.get_capacity(), 769u);
 	EXPECT_EQ(map.get(99), 99);
 
+	errors.clear();
+	map.reserve(UINT32_MAX); // Beyond the largest prime: refused.
+	EXPECT_TRUE(errors.has_error("Condition \"new_idx + 1 == (uint32_t)HASH_TABLE_SIZE_MAX\" is true.", "reserve"));
+	EXPECT_EQ(map.get_capacity(), 769u);
+	HashSet<int> set;
+	set.reserve(UINT32_MAX);
+	EXPECT_TRUE(errors.has_error("Condition \"new_capacity_idx + 1 == (uint32_t)HASH_TABLE_SIZE_MAX\" is true.", "reserve"));
+	EXPECT_EQ(set.get_capacity(), 23u);
+
 	HashMap<int, int> small(3); // Starts from the smallest table.
 	EXPECT_EQ(small.get_capacity(), 5u);
 	for (int i = 0; i < 4; i++) {
@@ -307,35 +316,35 @@ TEST(HashMap, ReserveOnlyGrows) {
 }
 
 TEST(HashMap, CopiesMovesAndClearsKeepOrderAndLifetimes) {
-	Tracked::live = 0;
+	CountedElement::live = 0;
 	{
-		HashMap<int, Tracked> map;
+		HashMap<int, CountedElement> map;
 		for (int i = 0; i < 30; i++) {
-			map.insert(i, Tracked(i), i % 2 == 0);
+			map.insert(i, CountedElement(i), i % 2 == 0);
 		}
-		HashMap<int, Tracked> copy = map;
-		EXPECT_EQ(Tracked::live, 60);
+		HashMap<int, CountedElement> copy = map;
+		EXPECT_EQ(CountedElement::live, 60);
 		EXPECT_EQ(keys_in_order(copy), keys_in_order(map));
 
-		HashMap<int, Tracked> moved = std::move(copy);
+		HashMap<int, CountedElement> moved = std::move(copy);
 		EXPECT_EQ(copy.size(), 0u);
 		EXPECT_EQ(copy.begin(), copy.end());
-		copy.insert(1, Tracked(1)); // A moved-from map is empty and usable.
-		EXPECT_EQ(Tracked::live, 61);
+		copy.insert(1, CountedElement(1)); // A moved-from map is empty and usable.
+		EXPECT_EQ(CountedElement::live, 61);
 
 		copy = map;
-		EXPECT_EQ(Tracked::live, 90);
+		EXPECT_EQ(CountedElement::live, 90);
 		const uint32_t capacity = copy.get_capacity();
 		copy.clear();
 		EXPECT_EQ(copy.get_capacity(), capacity);
-		EXPECT_EQ(Tracked::live, 60);
+		EXPECT_EQ(CountedElement::live, 60);
 		moved.remove(moved.find(3));
 		moved.remove(moved.end());
 		EXPECT_EQ(moved.size(), 29u);
 		moved = std::move(map);
-		EXPECT_EQ(Tracked::live, 30);
+		EXPECT_EQ(CountedElement::live, 30);
 	}
-	EXPECT_EQ(Tracked::live, 0);
+	EXPECT_EQ(CountedElement::live, 0);
 }
 
 TEST(HashMap, RandomOperationsMatchStdAndKeepOrder) {

@@ -80,17 +80,17 @@ TEST(List, ErasingFirstMiddleAndLastRelinks) {
 }
 
 TEST(List, ErasingTheOnlyElementEmptiesTheList) {
-	Tracked::live = 0;
-	List<Tracked> list;
-	List<Tracked>::Element *only = list.push_back(Tracked(7));
+	CountedElement::live = 0;
+	List<CountedElement> list;
+	List<CountedElement>::Element *only = list.push_back(CountedElement(7));
 	EXPECT_TRUE(list.erase(only));
 	EXPECT_EQ(list.size(), 0);
 	EXPECT_TRUE(list.is_empty());
 	EXPECT_EQ(list.front(), nullptr);
 	EXPECT_EQ(list.back(), nullptr);
-	EXPECT_EQ(Tracked::live, 0);
+	EXPECT_EQ(CountedElement::live, 0);
 
-	list.push_back(Tracked(8)); // A new record for the next element.
+	list.push_back(CountedElement(8)); // A new record for the next element.
 	EXPECT_EQ(list.size(), 1);
 	EXPECT_EQ(list.front()->get().value, 8);
 }
@@ -123,21 +123,21 @@ TEST(List, MovesElementsToEitherEnd) {
 }
 
 TEST(List, ClearCopyAndDestructionReleaseEveryElement) {
-	Tracked::live = 0;
+	CountedElement::live = 0;
 	{
-		List<Tracked> list;
+		List<CountedElement> list;
 		for (int i = 0; i < 5; i++) {
-			list.push_back(Tracked(i));
+			list.push_back(CountedElement(i));
 		}
-		List<Tracked> copy = list;
-		EXPECT_EQ(Tracked::live, 10);
+		List<CountedElement> copy = list;
+		EXPECT_EQ(CountedElement::live, 10);
 		copy.clear();
 		EXPECT_EQ(copy.size(), 0);
-		EXPECT_EQ(Tracked::live, 5);
+		EXPECT_EQ(CountedElement::live, 5);
 		copy = list;
 		EXPECT_EQ(copy.get(4).value, 4);
 	}
-	EXPECT_EQ(Tracked::live, 0);
+	EXPECT_EQ(CountedElement::live, 0);
 }
 
 TEST(ListDeathTest, BadIndexIsFatal) {

@@ -129,30 +129,30 @@ TEST(LocalVector, ResizeZeroFillsAndShrinkingKeepsMemory) {
 }
 
 TEST(LocalVector, ClassElementsAreConstructedAndDestroyedOnce) {
-	Tracked::live = 0;
+	CountedElement::live = 0;
 	{
-		LocalVector<Tracked> vector;
+		LocalVector<CountedElement> vector;
 		for (int i = 0; i < 20; i++) {
-			vector.push_back(Tracked(i));
+			vector.push_back(CountedElement(i));
 		}
-		EXPECT_EQ(Tracked::live, 20);
+		EXPECT_EQ(CountedElement::live, 20);
 		vector.remove_at(0);
 		vector.remove_at_unordered(0);
-		EXPECT_EQ(Tracked::live, 18);
+		EXPECT_EQ(CountedElement::live, 18);
 		EXPECT_EQ(vector[0].value, 19);
 		EXPECT_EQ(vector[1].value, 2);
 		vector.resize(25);
-		EXPECT_EQ(Tracked::live, 25);
+		EXPECT_EQ(CountedElement::live, 25);
 		EXPECT_EQ(vector[24].value, 0);
 
-		LocalVector<Tracked> copy = vector;
-		EXPECT_EQ(Tracked::live, 50);
-		LocalVector<Tracked> moved = std::move(copy);
+		LocalVector<CountedElement> copy = vector;
+		EXPECT_EQ(CountedElement::live, 50);
+		LocalVector<CountedElement> moved = std::move(copy);
 		EXPECT_EQ(copy.size(), 0u);
 		EXPECT_EQ(moved.size(), 25u);
-		EXPECT_EQ(Tracked::live, 50);
+		EXPECT_EQ(CountedElement::live, 50);
 	}
-	EXPECT_EQ(Tracked::live, 0);
+	EXPECT_EQ(CountedElement::live, 0);
 }
 
 TEST(LocalVector, GrowthMovesBytewiseOnlyRelocatableTypes) {
@@ -164,12 +164,12 @@ TEST(LocalVector, GrowthMovesBytewiseOnlyRelocatableTypes) {
 	EXPECT_EQ(strings[0], "0");
 	EXPECT_EQ(strings[99], "99");
 
-	Tracked::moves = 0;
-	LocalVector<Tracked> tracked;
+	CountedElement::moves = 0;
+	LocalVector<CountedElement> tracked;
 	for (int i = 0; i < 3; i++) {
-		tracked.push_back(Tracked(i));
+		tracked.push_back(CountedElement(i));
 	}
-	EXPECT_GT(Tracked::moves, 3); // Growth moved them one by one.
+	EXPECT_GT(CountedElement::moves, 3); // Growth moved them one by one.
 
 	RelocatableCounter::moves = 0;
 	LocalVector<RelocatableCounter> relocated;
@@ -217,18 +217,18 @@ TEST(FixedVector, RefusesToGrowPastItsCapacity) {
 }
 
 TEST(FixedVector, DestroysItsClassElements) {
-	Tracked::live = 0;
+	CountedElement::live = 0;
 	{
-		FixedVector<Tracked, 4> vector;
-		vector.push_back(Tracked(1));
+		FixedVector<CountedElement, 4> vector;
+		vector.push_back(CountedElement(1));
 		EXPECT_EQ(vector.resize_initialized(4), OK);
-		EXPECT_EQ(Tracked::live, 4);
-		FixedVector<Tracked, 4> copy = vector;
-		EXPECT_EQ(Tracked::live, 8);
+		EXPECT_EQ(CountedElement::live, 4);
+		FixedVector<CountedElement, 4> copy = vector;
+		EXPECT_EQ(CountedElement::live, 8);
 		EXPECT_EQ(vector.resize_initialized(2), OK);
-		EXPECT_EQ(Tracked::live, 6);
+		EXPECT_EQ(CountedElement::live, 6);
 	}
-	EXPECT_EQ(Tracked::live, 0);
+	EXPECT_EQ(CountedElement::live, 0);
 }
 
 TEST(FixedVectorDeathTest, ReadingPastTheSizeIsFatal) {

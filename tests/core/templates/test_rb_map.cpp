@@ -187,25 +187,25 @@ TEST(RBMap, RandomOperationsKeepTheRedBlackRules) {
 }
 
 TEST(RBMap, ClearCopyAndDestructionReleaseElements) {
-	Tracked::live = 0;
+	CountedElement::live = 0;
 	{
-		RBMap<int, Tracked> map;
+		RBMap<int, CountedElement> map;
 		for (int i = 0; i < 50; i++) {
-			map.insert(i, Tracked(i));
+			map.insert(i, CountedElement(i));
 		}
-		RBMap<int, Tracked> copy = map;
-		EXPECT_EQ(Tracked::live, 100);
+		RBMap<int, CountedElement> copy = map;
+		EXPECT_EQ(CountedElement::live, 100);
 		EXPECT_EQ(RBTreeInspector::check(copy), "");
 		copy.clear();
 		EXPECT_EQ(copy.size(), 0);
 		EXPECT_EQ(copy.front(), nullptr);
-		EXPECT_EQ(Tracked::live, 50);
-		copy.insert(1, Tracked(1));
+		EXPECT_EQ(CountedElement::live, 50);
+		copy.insert(1, CountedElement(1));
 		copy = map;
 		EXPECT_EQ(copy.size(), 50);
 		EXPECT_EQ(copy.back()->value().value, 49);
 	}
-	EXPECT_EQ(Tracked::live, 0);
+	EXPECT_EQ(CountedElement::live, 0);
 }
 
 TEST(RBMapDeathTest, ReadingAMissingKeyIsFatal) {

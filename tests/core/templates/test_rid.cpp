@@ -148,26 +148,26 @@ TEST(RID, TheMostRecentlyFreedIndexIsReusedFirst) {
 }
 
 TEST(RID, ValuesAreDestroyedAndReplaced) {
-	Tracked::live = 0;
+	CountedElement::live = 0;
 	{
-		RID_Alloc<Tracked> alloc;
-		const RID a = alloc.make_rid(Tracked(1));
-		const RID b = alloc.make_rid(Tracked(2));
-		EXPECT_EQ(Tracked::live, 2);
-		alloc.replace(a, Tracked(10));
+		RID_Alloc<CountedElement> alloc;
+		const RID a = alloc.make_rid(CountedElement(1));
+		const RID b = alloc.make_rid(CountedElement(2));
+		EXPECT_EQ(CountedElement::live, 2);
+		alloc.replace(a, CountedElement(10));
 		EXPECT_EQ(alloc.get_or_null(a)->value, 10);
 		alloc.free(a);
-		EXPECT_EQ(Tracked::live, 1);
+		EXPECT_EQ(CountedElement::live, 1);
 
 		ErrorCapture errors;
-		alloc.replace(a, Tracked(11));
+		alloc.replace(a, CountedElement(11));
 		EXPECT_TRUE(errors.has_error("Parameter \"ptr\" is null.", "replace"));
 		testing::internal::CaptureStderr();
 		(void)b; // Left alive: the allocator reports it and still destroys it.
 	}
 	const std::string printed = testing::internal::GetCapturedStderr();
-	EXPECT_NE(printed.find("ERROR: 1 RID allocations of type '7Tracked' were leaked at exit."), std::string::npos) << printed;
-	EXPECT_EQ(Tracked::live, 0);
+	EXPECT_NE(printed.find("ERROR: 1 RID allocations of type '14CountedElement' were leaked at exit."), std::string::npos) << printed;
+	EXPECT_EQ(CountedElement::live, 0);
 }
 
 TEST(RID, OwnersHoldObjectsOrPointers) {
