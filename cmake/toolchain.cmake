@@ -34,6 +34,12 @@ if(ORVEL_SANITIZE)
 	add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzz builds instrument the whole engine for coverage, not only the fuzz entry points, so that the
+# fuzzer is guided through the code under test.
+if(ORVEL_FUZZ)
+	add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Headers are included by their path from the repository root.
 include_directories(${PROJECT_SOURCE_DIR})
 

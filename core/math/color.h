@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/math/math_funcs.h"
-
 #include <cstdint>
 
 class String;

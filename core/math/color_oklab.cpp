@@ -383,6 +383,11 @@ Rgb okhsv_to_srgb(const Hsx &p_hsv) {
 	const float s = p_hsv.s;
 	const float v = p_hsv.x;
 
+	if (v == 0.0f) {
+		// Black: the compensation below would divide a zero lightness by itself.
+		return { 0.0f, 0.0f, 0.0f };
+	}
+
 	const float a_ = std::cos(2.0f * PI_F * h);
 	const float b_ = std::sin(2.0f * PI_F * h);
 

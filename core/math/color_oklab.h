@@ -22,6 +22,7 @@ struct Hsx {
 Hsx srgb_to_okhsl(const Rgb &p_rgb);
 // Lightness 1 gives white and 0 black exactly.
 Rgb okhsl_to_srgb(const Hsx &p_hsl);
+// Value 0 gives black exactly.
 Rgb okhsv_to_srgb(const Hsx &p_hsv);
 
 } // namespace Oklab

@@ -25,7 +25,8 @@ public:
 	// taken from something that is not already going away.
 	T increment_if_nonzero() {
 		T current = value.load();
-		while (current != 0) {
+		// A count that would wrap to 0 is refused too, leaving the value as it is.
+		while (current != 0 && T(current + 1) != 0) {
 			if (value.compare_exchange_weak(current, current + 1)) {
 				return current + 1;
 			}

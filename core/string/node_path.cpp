@@ -1,9 +1,22 @@
 #include "core/string/node_path.h"
 
+#include "core/os/atomic_ref_count.h"
 #include "core/os/memory.h"
 #include "core/reporting/error_macros.h"
 #include "core/string/vformat.h"
 #include "core/templates/hashfuncs.h"
+#include "core/templates/vector.h"
+
+struct NodePath::Data {
+	AtomicRefCount refcount;
+	Vector<StringName> path;
+	Vector<StringName> subpath;
+	StringName concatenated_path; // The names joined with "/"; empty until computed.
+	StringName concatenated_subpath; // The subnames joined with ":"; empty until computed.
+	bool absolute = false;
+	bool hash_cache_valid = false;
+	uint32_t hash_cache = 0;
+};
 
 namespace {
 
@@ -174,6 +187,18 @@ NodePath &NodePath::operator=(NodePath &&p_path) {
 	data = p_path.data;
 	p_path.data = nullptr;
 	return *this;
+}
+
+bool NodePath::is_absolute() const {
+	return data != nullptr && data->absolute;
+}
+
+int NodePath::get_name_count() const {
+	return data != nullptr ? int(data->path.size()) : 0;
+}
+
+int NodePath::get_subname_count() const {
+	return data != nullptr ? int(data->subpath.size()) : 0;
 }
 
 StringName NodePath::get_name(int p_idx) const {

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/os/atomic_ref_count.h"
 #include "core/string/string_name.h"
 #include "core/templates/relocatable.h"
-#include "core/templates/vector.h"
 
 #include <cstdint>
+
+template <class T>
+class Vector;
 
 // A path to a node of the scene tree and, optionally, to a property inside it: node names separated
 // by "/", optionally after a leading "/" (absolute), then property subnames each introduced by ":"
@@ -16,16 +17,7 @@
 // share the record. The record's joined names and hash are cached in it on first use without a lock:
 // a path used by several threads at once should have its text and hash computed before it is shared.
 class NodePath {
-	struct Data {
-		AtomicRefCount refcount;
-		Vector<StringName> path;
-		Vector<StringName> subpath;
-		StringName concatenated_path; // The names joined with "/"; empty until computed.
-		StringName concatenated_subpath; // The subnames joined with ":"; empty until computed.
-		bool absolute = false;
-		bool hash_cache_valid = false;
-		uint32_t hash_cache = 0;
-	};
+	struct Data;
 
 	Data *data = nullptr;
 
@@ -50,10 +42,10 @@ public:
 	~NodePath() { _unref(); }
 
 	bool is_empty() const { return data == nullptr; }
-	bool is_absolute() const { return data != nullptr && data->absolute; }
+	bool is_absolute() const;
 
-	int get_name_count() const { return data != nullptr ? int(data->path.size()) : 0; }
-	int get_subname_count() const { return data != nullptr ? int(data->subpath.size()) : 0; }
+	int get_name_count() const;
+	int get_subname_count() const;
 	int get_total_name_count() const { return get_name_count() + get_subname_count(); }
 	StringName get_name(int p_idx) const;
 	StringName get_subname(int p_idx) const;

@@ -1,5 +1,7 @@
 #include "core/string/print_string.h"
 
+#include "core/math/color.h"
+#include "core/math/math_funcs.h"
 #include "core/os/atomic_flag.h"
 #include "core/os/mutex.h"
 #include "core/reporting/error_macros.h"
@@ -245,15 +247,15 @@ enum class ColorTarget {
 	BOTH, // fgcolor=
 };
 
-// Red, green and blue (0 to 255) of a colour name outside the terminal table. The colour type's parser
-// of HTML codes and named colours is not available yet, so every such name reads as the default,
-// opaque black.
+// Red, green and blue (0 to 255, the fraction dropped) of a colour name outside the terminal table:
+// an HTML code or a named colour, opaque black for anything else.
 void parse_color_components(const char32_t *p_name, int64_t p_length, int r_rgb[3]) {
-	(void)p_name;
-	(void)p_length;
-	r_rgb[0] = 0;
-	r_rgb[1] = 0;
-	r_rgb[2] = 0;
+	String name;
+	append_units(name, p_name, p_length);
+	const Color color = Color::from_string(name, Color(0, 0, 0, 1));
+	r_rgb[0] = Math::float_to_int<int>(color.r * 255.0f);
+	r_rgb[1] = Math::float_to_int<int>(color.g * 255.0f);
+	r_rgb[2] = Math::float_to_int<int>(color.b * 255.0f);
 }
 
 void append_color(String &r_text, const char32_t *p_name, int64_t p_length, ColorTarget p_target) {

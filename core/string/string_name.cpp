@@ -7,8 +7,6 @@
 #include "core/templates/paged_allocator.h"
 #include "core/templates/vector.h"
 
-#include <cstring>
-
 namespace {
 
 // The low 16 bits of a hash pick the chain.
@@ -23,9 +21,9 @@ constinit StringName::_Data *string_table[STRING_TABLE_LEN] = {};
 // Guards the table, every chain and the entry allocator.
 constinit NonRecursiveMutex string_table_lock;
 
-// Entries come from here. A function-local static is constructed during the first name's
-// construction, so it is destroyed after every static StringName: the names held by statics never
-// outlive the pages they point into. Its destructor reports entries still in use at exit.
+// Entries come from here. The function-local static is constructed by setup, before any name has an
+// entry, so it is destroyed after every static StringName: names held by statics never outlive the
+// pages they point into. Its destructor reports entries still in use at exit.
 PagedAllocator<StringName::_Data> &string_name_allocator() {
 	static PagedAllocator<StringName::_Data> allocator(ENTRIES_PER_PAGE);
 	return allocator;
@@ -93,7 +91,6 @@ StringName::_Data *intern(const Text &p_name, uint32_t p_hash, bool p_static) {
 
 void StringName::setup() {
 	FAIL_COND(configured);
-	// Constructed here, at start-up, so that it exists before any static name is made.
 	string_name_allocator();
 	MutexGuard guard(string_table_lock);
 	for (uint32_t i = 0; i < STRING_TABLE_LEN; i++) {

@@ -14,7 +14,11 @@ public:
 	static constexpr int64_t MAX_LENGTH = INT32_MAX;
 
 private:
+	// The buffer grows in doublings and holds `used` units of text; its size is trimmed to the text
+	// when it is finished.
 	String text;
+	char32_t *buffer = nullptr;
+	int64_t capacity = 0;
 	int64_t used = 0;
 	bool failed = false;
 
@@ -23,16 +27,40 @@ private:
 		if (failed || p_count <= 0) {
 			return nullptr;
 		}
-		if (p_count > MAX_LENGTH - used || text.resize(used + p_count + 1) != OK) {
+		if (p_count > MAX_LENGTH - used) {
 			failed = true;
 			return nullptr;
 		}
-		char32_t *dst = text.ptrw() + used;
+		if (used + p_count > capacity) {
+			int64_t grown = capacity < 16 ? 16 : capacity * 2;
+			if (grown < used + p_count) {
+				grown = used + p_count;
+			}
+			if (grown > MAX_LENGTH) {
+				grown = MAX_LENGTH;
+			}
+			// One unit more for the terminator.
+			if (text.resize(grown + 1) != OK) {
+				failed = true;
+				return nullptr;
+			}
+			buffer = text.ptrw();
+			capacity = grown;
+		}
+		char32_t *dst = buffer + used;
 		used += p_count;
 		return dst;
 	}
 
 public:
+	// Room for `p_count` units in all, so that a text of about that length grows its buffer once.
+	void reserve(int64_t p_count) {
+		if (!failed && p_count > capacity && p_count <= MAX_LENGTH && text.resize(p_count + 1) == OK) {
+			buffer = text.ptrw();
+			capacity = p_count;
+		}
+	}
+
 	bool has_failed() const { return failed; }
 	int64_t length() const { return used; }
 
@@ -67,11 +95,15 @@ public:
 		if (failed || used == 0) {
 			return String();
 		}
+		if (text.resize(used + 1) != OK) {
+			return String();
+		}
 		text.ptrw()[used] = 0;
 		String result = text;
 		text = String();
+		buffer = nullptr;
+		capacity = 0;
 		used = 0;
 		return result;
 	}
 };
-

@@ -243,7 +243,7 @@ public:
 
 	// Search, slicing and splitting.
 
-	// Positions count units and -1 means "not found"; none of these report. The n forms compare
+	// Positions count units and -1 means "not found"; searches never report. The n forms compare
 	// the lower-case forms of both sides.
 
 	// The first start at or after `p_from` where `p_str` occurs. A negative `p_from` counts back from
@@ -483,7 +483,9 @@ public:
 	bool is_valid_float() const;
 	// No surrogate and nothing above U+10FFFF.
 	bool is_valid_string() const;
+	// An IPv4 dotted quad or an IPv6 address, as the network layer's address parser reads them.
 	bool is_valid_ip_address() const;
+	// A colour code the colour type reads.
 	bool is_valid_html_color() const;
 	// The text's bytes in an encoding, without a terminator; empty for the empty text. ASCII reports
 	// units above 127; wide characters are UTF-16 little-endian; UTF-32 is little-endian.

@@ -1,5 +1,6 @@
 #include "core/string/ustring.h"
 
+#include "core/math/color.h"
 #include "core/os/memory.h"
 #include "core/reporting/error_macros.h"
 #include "core/string/narrow_string.h"
@@ -290,7 +291,7 @@ String uri_decoded(const String &p_text, bool p_plus_is_blank) {
 	String result;
 	result.append_utf8(decoded, written);
 	memfree(decoded);
-	return result;
+	return result == p_text ? p_text : result;
 }
 
 Vector<uint8_t> bytes_of(const void *p_data, int64_t p_count) {
@@ -578,9 +579,8 @@ bool String::is_valid_ip_address() const {
 	return false;
 }
 
-// The colour type answers this once it exists; until then nothing is a colour code.
 bool String::is_valid_html_color() const {
-	return false;
+	return Color::html_is_valid(*this);
 }
 
 Vector<uint8_t> String::to_ascii_buffer() const {

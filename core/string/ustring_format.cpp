@@ -1,6 +1,5 @@
 #include "core/string/ustring.h"
 
-#include "core/math/math_funcs.h"
 #include "core/os/memory.h"
 #include "core/reporting/error_macros.h"
 #include "core/string/format_arg.h"
@@ -448,6 +447,8 @@ String String::sprintf(Span<FormatArg> p_values, bool *r_error) const {
 	Formatter formatter(p_values);
 	const char32_t *units = get_data();
 	const int64_t len = length();
+	// Most messages come out a little longer than their format.
+	formatter.output.reserve(len + len / 2 + 16);
 	bool in_format = false;
 	int64_t literal_start = 0;
 	for (int64_t i = 0; i < len; i++) {
@@ -481,7 +482,8 @@ String String::sprintf(Span<FormatArg> p_values, bool *r_error) const {
 	if (r_error) {
 		*r_error = false;
 	}
-	return formatter.output.finish();
+	const String result = formatter.output.finish();
+	return result == *this ? *this : result;
 }
 
 String vformat_args(const String &p_format, Span<FormatArg> p_args) {
@@ -499,20 +501,28 @@ String vformat_args(const String &p_format, Span<FormatArg> p_args) {
 
 namespace {
 
-// `p_count` copies of `p_character` before or after `p_text`, refused beyond TextBuilder::MAX_LENGTH.
+// Copies of the padding text needed to bring `p_text` to `p_min_length`; 0 when it is long enough.
+int64_t pad_count(const String &p_text, const String &p_character, int p_min_length) {
+	const int64_t count = int64_t(p_min_length) - p_text.length();
+	return (count <= 0 || p_character.is_empty()) ? 0 : count;
+}
+
+// Whether `p_count` copies of `p_character` and `p_text` fit in one text.
+bool padding_fits(const String &p_text, const String &p_character, int64_t p_count) {
+	return p_count == 0 || p_count <= (TextBuilder::MAX_LENGTH - p_text.length()) / p_character.length();
+}
+
 String padded(const String &p_text, const String &p_character, int64_t p_count, bool p_before) {
-	const int64_t unit = p_character.length();
-	if (p_count <= 0 || unit == 0) {
+	if (p_count == 0) {
 		return p_text;
 	}
-	const int64_t room = TextBuilder::MAX_LENGTH - p_text.length();
-	FAIL_COND_V_MSG(p_count > room / unit, String(), "The padded text would be longer than 2147483647 characters.");
 	TextBuilder builder;
+	builder.reserve(p_text.length() + p_count * p_character.length());
 	if (!p_before) {
 		builder.append(p_text);
 	}
 	for (int64_t i = 0; i < p_count; i++) {
-		builder.append(p_character.get_data(), unit);
+		builder.append(p_character);
 	}
 	if (p_before) {
 		builder.append(p_text);
@@ -520,14 +530,20 @@ String padded(const String &p_text, const String &p_character, int64_t p_count, 
 	return builder.finish();
 }
 
+constexpr const char *PADDING_TOO_LONG = "The padded text would be longer than 2147483647 characters.";
+
 } // namespace
 
 String String::lpad(int p_min_length, const String &p_character) const {
-	return padded(*this, p_character, int64_t(p_min_length) - length(), true);
+	const int64_t count = pad_count(*this, p_character, p_min_length);
+	FAIL_COND_V_MSG(!padding_fits(*this, p_character, count), String(), PADDING_TOO_LONG);
+	return padded(*this, p_character, count, true);
 }
 
 String String::rpad(int p_min_length, const String &p_character) const {
-	return padded(*this, p_character, int64_t(p_min_length) - length(), false);
+	const int64_t count = pad_count(*this, p_character, p_min_length);
+	FAIL_COND_V_MSG(!padding_fits(*this, p_character, count), String(), PADDING_TOO_LONG);
+	return padded(*this, p_character, count, false);
 }
 
 String String::pad_decimals(int p_digits) const {

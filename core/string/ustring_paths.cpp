@@ -44,41 +44,6 @@ bool is_ascii_alphanumeric(char32_t p_unit) {
 	return (p_unit >= '0' && p_unit <= '9') || (p_unit >= 'a' && p_unit <= 'z') || (p_unit >= 'A' && p_unit <= 'Z');
 }
 
-// First position at or after `p_from` where the ASCII `p_needle` starts, or -1.
-int64_t find_ascii(const String &p_text, const char *p_needle, int64_t p_from = 0) {
-	const char32_t *units = p_text.get_data();
-	const int64_t length = p_text.length();
-	const int64_t needle_length = int64_t(strlen(p_needle));
-	for (int64_t i = p_from < 0 ? 0 : p_from; i + needle_length <= length; i++) {
-		int64_t matched = 0;
-		while (matched < needle_length && units[i + matched] == char32_t(uint8_t(p_needle[matched]))) {
-			matched++;
-		}
-		if (matched == needle_length) {
-			return i;
-		}
-	}
-	return -1;
-}
-
-int64_t find_unit(const char32_t *p_units, int64_t p_length, char32_t p_unit, int64_t p_from = 0) {
-	for (int64_t i = p_from < 0 ? 0 : p_from; i < p_length; i++) {
-		if (p_units[i] == p_unit) {
-			return i;
-		}
-	}
-	return -1;
-}
-
-int64_t rfind_unit(const char32_t *p_units, int64_t p_length, char32_t p_unit) {
-	for (int64_t i = p_length - 1; i >= 0; i--) {
-		if (p_units[i] == p_unit) {
-			return i;
-		}
-	}
-	return -1;
-}
-
 // The last '/' or '\\', or -1.
 int64_t last_separator(const char32_t *p_units, int64_t p_length) {
 	for (int64_t i = p_length - 1; i >= 0; i--) {
@@ -89,27 +54,8 @@ int64_t last_separator(const char32_t *p_units, int64_t p_length) {
 	return -1;
 }
 
-bool has_ascii_prefix(const String &p_text, const char *p_prefix) {
-	const int64_t prefix_length = int64_t(strlen(p_prefix));
-	if (prefix_length > p_text.length()) {
-		return false;
-	}
-	const char32_t *units = p_text.get_data();
-	for (int64_t i = 0; i < prefix_length; i++) {
-		if (units[i] != char32_t(uint8_t(p_prefix[i]))) {
-			return false;
-		}
-	}
-	return true;
-}
-
-String text_of(const char32_t *p_units, int64_t p_length) {
-	String result;
-	result.append_utf32_raw(Span<char32_t>(p_units, uint64_t(p_length)));
-	return result;
-}
-
-// The non-empty elements of `p_units` between separators ('/' and, with `p_backslash`, '\\').
+// The elements of `p_units` between separators ('/' and, with `p_backslash`, '\\'); empty ones
+// only with `p_keep_empty`.
 LocalVector<Piece> split_elements(const char32_t *p_units, int64_t p_length, bool p_backslash, bool p_keep_empty) {
 	LocalVector<Piece> elements;
 	int64_t start = 0;
@@ -126,83 +72,6 @@ LocalVector<Piece> split_elements(const char32_t *p_units, int64_t p_length, boo
 	return elements;
 }
 
-// Every '\\' made '/'; the text itself when it has none.
-String with_forward_slashes(const String &p_path) {
-	const char32_t *units = p_path.get_data();
-	const int64_t length = p_path.length();
-	if (find_unit(units, length, '\\') < 0) {
-		return p_path;
-	}
-	String result = p_path;
-	char32_t *dst = result.ptrw();
-	for (int64_t i = 0; i < length; i++) {
-		if (dst[i] == '\\') {
-			dst[i] = '/';
-		}
-	}
-	return result;
-}
-
-// Every occurrence of the ASCII `p_old` replaced by the ASCII `p_new`.
-String replace_ascii(const String &p_text, const char *p_old, const char *p_new) {
-	int64_t found = find_ascii(p_text, p_old);
-	if (found < 0) {
-		return p_text;
-	}
-	const int64_t old_length = int64_t(strlen(p_old));
-	const int64_t new_length = int64_t(strlen(p_new));
-	const char32_t *units = p_text.get_data();
-	TextBuilder builder;
-	int64_t from = 0;
-	while (found >= 0) {
-		builder.append(units + from, found - from);
-		builder.append_ascii(p_new, new_length);
-		from = found + old_length;
-		found = find_ascii(p_text, p_old, from);
-	}
-	builder.append(units + from, p_text.length() - from);
-	return builder.finish();
-}
-
-// Each unit found in the ASCII `p_set` replaced by '_'; the text itself when none occurs.
-String underscore_units(const String &p_text, const char *p_set) {
-	const char32_t *units = p_text.get_data();
-	const int64_t length = p_text.length();
-	auto in_set = [p_set](char32_t p_unit) { return in_ascii_set(p_unit, p_set); };
-	int64_t first = 0;
-	while (first < length && !in_set(units[first])) {
-		first++;
-	}
-	if (first == length) {
-		return p_text;
-	}
-	String result = p_text;
-	char32_t *dst = result.ptrw();
-	for (int64_t i = first; i < length; i++) {
-		if (in_set(dst[i])) {
-			dst[i] = '_';
-		}
-	}
-	return result;
-}
-
-// Without leading and trailing units up to the blank.
-String stripped_edges(const String &p_text) {
-	const char32_t *units = p_text.get_data();
-	int64_t begin = 0;
-	int64_t end = p_text.length();
-	while (begin < end && units[begin] <= 0x20) {
-		begin++;
-	}
-	while (end > begin && units[end - 1] <= 0x20) {
-		end--;
-	}
-	if (begin == 0 && end == p_text.length()) {
-		return p_text;
-	}
-	return text_of(units + begin, end - begin);
-}
-
 // The characters a file name may not hold, in the order validate_filename replaces them.
 constexpr const char *INVALID_FILENAME_CHARACTERS = ":/\\?*\"|%<>";
 constexpr const char *INVALID_NODE_NAME_CHARACTERS = ".:@/\"%";
@@ -214,11 +83,10 @@ bool String::is_absolute_path() const {
 	if (len == 0) {
 		return false;
 	}
-	const char32_t *units = get_data();
-	if (is_separator(units[0])) {
+	if (is_separator(get_data()[0])) {
 		return true;
 	}
-	return len > 1 && (find_ascii(*this, ":/") >= 0 || find_ascii(*this, ":\\") >= 0);
+	return len > 1 && (find(":/") != -1 || find(":\\") != -1);
 }
 
 bool String::is_relative_path() const {
@@ -226,7 +94,7 @@ bool String::is_relative_path() const {
 }
 
 bool String::is_unc_path() const {
-	return length() >= 2 && (has_ascii_prefix(*this, "//") || has_ascii_prefix(*this, "\\\\"));
+	return length() >= 2 && (begins_with("//") || begins_with("\\\\"));
 }
 
 String String::simplify_path() const {
@@ -235,7 +103,7 @@ String String::simplify_path() const {
 
 	// The prefix kept as written.
 	int64_t prefix_end = 0;
-	const int64_t scheme = find_ascii(*this, "://");
+	const int64_t scheme = find("://");
 	bool scheme_prefix = scheme > 0;
 	for (int64_t i = 0; scheme_prefix && i < scheme; i++) {
 		scheme_prefix = is_ascii_alphanumeric(units[i]);
@@ -247,18 +115,18 @@ String String::simplify_path() const {
 	} else if (len > 0 && is_separator(units[0])) {
 		prefix_end = 1;
 	} else {
-		int64_t drive = find_ascii(*this, ":/");
-		if (drive < 0) {
-			drive = find_ascii(*this, ":\\");
+		int64_t drive = find(":/");
+		if (drive == -1) {
+			drive = find(":\\");
 		}
-		if (drive >= 0 && drive < find_unit(units, len, '/')) {
+		if (drive != -1 && drive < find_character('/')) {
 			prefix_end = drive + 2;
 		}
 	}
 
 	// The elements kept so far act as a stack: ".." takes back the one before it.
 	const LocalVector<Piece> elements = split_elements(units + prefix_end, len - prefix_end, true, false);
-	const bool absolute = is_absolute_path() && !has_ascii_prefix(*this, "res://");
+	const bool absolute = is_absolute_path() && !begins_with("res://");
 	LocalVector<Piece> kept;
 	for (const Piece &element : elements) {
 		if (element.equals(".")) {
@@ -290,105 +158,92 @@ String String::simplify_path() const {
 }
 
 String String::get_base_dir() const {
-	const char32_t *units = get_data();
-	const int64_t len = length();
-
 	int64_t end = -1;
-	if (const int64_t scheme = find_ascii(*this, "://"); scheme >= 0) {
+	if (const int64_t scheme = find("://"); scheme != -1) {
 		end = scheme + 3;
-	} else if (const int64_t drive = find_ascii(*this, ":/"); drive >= 0) {
+	} else if (const int64_t drive = find(":/"); drive != -1) {
 		end = drive + 2;
-	} else if (const int64_t drive_backslash = find_ascii(*this, ":\\"); drive_backslash >= 0) {
+	} else if (const int64_t drive_backslash = find(":\\"); drive_backslash != -1) {
 		end = drive_backslash + 2;
 	} else if (is_unc_path()) {
-		int64_t server_end = find_unit(units, len, '/', 2);
-		if (server_end < 0) {
-			server_end = find_unit(units, len, '\\', 2);
+		int64_t server_end = find_character('/', 2);
+		if (server_end == -1) {
+			server_end = find_character('\\', 2);
 		}
-		int64_t share_end = find_unit(units, len, '/', server_end + 1);
-		if (share_end < 0) {
-			share_end = find_unit(units, len, '\\', server_end + 1);
+		int64_t share_end = find_character('/', server_end + 1);
+		if (share_end == -1) {
+			share_end = find_character('\\', server_end + 1);
 		}
-		if (share_end >= 0) {
+		if (share_end != -1) {
 			end = share_end + 1;
 		}
 	}
-	if (end < 0) {
-		end = (len > 0 && units[0] == '/') ? 1 : 0;
+	if (end == -1) {
+		end = begins_with("/") ? 1 : 0;
 	}
 
-	const int64_t separator = last_separator(units + end, len - end);
-	if (separator < 0) {
-		return end == len ? *this : text_of(units, end);
-	}
-	return text_of(units, end + separator);
+	const int64_t separator = last_separator(get_data() + end, length() - end);
+	return substr(0, separator == -1 ? end : end + separator);
 }
 
 String String::get_file() const {
 	const int64_t separator = last_separator(get_data(), length());
-	if (separator < 0) {
-		return *this;
-	}
-	return text_of(get_data() + separator + 1, length() - separator - 1);
+	return separator == -1 ? *this : substr(separator + 1);
 }
 
 String String::get_extension() const {
-	const char32_t *units = get_data();
-	const int64_t len = length();
-	const int64_t dot = rfind_unit(units, len, '.');
-	if (dot < 0 || dot < last_separator(units, len)) {
+	const int64_t dot = rfind_character('.');
+	if (dot == -1 || dot < last_separator(get_data(), length())) {
 		return String();
 	}
-	return text_of(units + dot + 1, len - dot - 1);
+	return substr(dot + 1);
 }
 
 String String::get_basename() const {
-	const char32_t *units = get_data();
-	const int64_t len = length();
-	const int64_t dot = rfind_unit(units, len, '.');
-	if (dot < 0 || dot < last_separator(units, len)) {
+	const int64_t dot = rfind_character('.');
+	if (dot == -1 || dot < last_separator(get_data(), length())) {
 		return *this;
 	}
-	return text_of(units, dot);
+	return substr(0, dot);
 }
 
 String String::path_join(const String &p_file) const {
 	if (is_empty()) {
 		return p_file;
 	}
-	if (get_data()[length() - 1] == '/' || (!p_file.is_empty() && p_file[0] == '/')) {
+	if (ends_with("/") || p_file.begins_with("/")) {
 		return *this + p_file;
 	}
 	return *this + "/" + p_file;
 }
 
 String String::path_to(const String &p_path) const {
-	String src = with_forward_slashes(*this);
-	String dst = with_forward_slashes(p_path);
-	if (src.is_empty() || src[src.length() - 1] != '/') {
+	String src = replace_char('\\', '/');
+	String dst = p_path.replace_char('\\', '/');
+	if (!src.ends_with("/")) {
 		src += "/";
 	}
-	if (dst.is_empty() || dst[dst.length() - 1] != '/') {
+	if (!dst.ends_with("/")) {
 		dst += "/";
 	}
 
-	if (has_ascii_prefix(src, "res://") && has_ascii_prefix(dst, "res://")) {
-		src = replace_ascii(src, "res://", "/");
-		dst = replace_ascii(dst, "res://", "/");
-	} else if (has_ascii_prefix(src, "user://") && has_ascii_prefix(dst, "user://")) {
-		src = replace_ascii(src, "user://", "/");
-		dst = replace_ascii(dst, "user://", "/");
-	} else if (has_ascii_prefix(src, "/") && has_ascii_prefix(dst, "/")) {
+	if (src.begins_with("res://") && dst.begins_with("res://")) {
+		src = src.replace("res://", "/");
+		dst = dst.replace("res://", "/");
+	} else if (src.begins_with("user://") && dst.begins_with("user://")) {
+		src = src.replace("user://", "/");
+		dst = dst.replace("user://", "/");
+	} else if (src.begins_with("/") && dst.begins_with("/")) {
 		// Both rooted already.
 	} else {
 		// Drives or relative paths: the first elements must match, and are then cut.
-		const int64_t src_first = find_unit(src.get_data(), src.length(), '/');
-		const int64_t dst_first = find_unit(dst.get_data(), dst.length(), '/');
+		const int64_t src_first = src.find_character('/');
+		const int64_t dst_first = dst.find_character('/');
 		if (!(Piece{ src.get_data(), src_first } == Piece{ dst.get_data(), dst_first })) {
 			return p_path;
 		}
-		src = text_of(src.get_data() + src_first, src.length() - src_first);
-		dst = text_of(dst.get_data() + dst_first, dst.length() - dst_first);
+		src = src.substr(src_first);
+		dst = dst.substr(dst_first);
 	}
 
 	// The elements between the leading and trailing '/'; the root alone has none.
@@ -421,8 +276,8 @@ String String::path_to(const String &p_path) const {
 }
 
 String String::path_to_file(const String &p_path) const {
-	const String src = with_forward_slashes(*this);
-	const String dir = with_forward_slashes(p_path).get_base_dir();
+	const String src = replace_char('\\', '/');
+	const String dir = p_path.replace_char('\\', '/').get_base_dir();
 	const String relative = src.path_to(dir);
 	if (relative == dir) {
 		return p_path;
@@ -431,11 +286,11 @@ String String::path_to_file(const String &p_path) const {
 }
 
 bool String::is_resource_file() const {
-	return has_ascii_prefix(*this, "res://") && find_ascii(*this, "::") < 0;
+	return begins_with("res://") && find("::") == -1;
 }
 
 bool String::is_valid_filename() const {
-	if (is_empty() || !(stripped_edges(*this) == *this)) {
+	if (is_empty() || strip_edges() != *this) {
 		return false;
 	}
 	const char32_t *units = get_data();
@@ -448,11 +303,11 @@ bool String::is_valid_filename() const {
 }
 
 String String::validate_filename() const {
-	return underscore_units(stripped_edges(*this), INVALID_FILENAME_CHARACTERS);
+	return strip_edges().replace_chars(INVALID_FILENAME_CHARACTERS, '_');
 }
 
 String String::validate_node_name() const {
-	return underscore_units(*this, INVALID_NODE_NAME_CHARACTERS);
+	return replace_chars(INVALID_NODE_NAME_CHARACTERS, '_');
 }
 
 String String::get_invalid_node_name_characters(bool p_allow_internal) {

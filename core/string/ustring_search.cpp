@@ -2,6 +2,7 @@
 
 #include "core/string/char_utils.h"
 #include "core/string/number_parsing.h"
+#include "core/string/vformat.h"
 #include "core/templates/vector.h"
 
 #include <cstring>
@@ -334,16 +335,6 @@ bool is_scheme_unit(char32_t p_unit) {
 	return is_ascii_letter(p_unit) || is_digit(p_unit) || p_unit == '+' || p_unit == '-' || p_unit == '.';
 }
 
-// The line as "%4d | %s" with its number. Built directly for now; vformat writes the same text.
-String numbered_line(int64_t p_number, const String &p_line) {
-	const String number = int_to_string(p_number);
-	String text;
-	for (int64_t pad = number.length(); pad < 4; pad++) {
-		text += ' ';
-	}
-	return text + number + " | " + p_line;
-}
-
 } // namespace
 
 // Searching.
@@ -471,7 +462,12 @@ bool String::ends_with(const char *p_str) const {
 }
 
 bool String::has_quotes() const {
-	return is_wrapped_in("\"") || is_wrapped_in("'");
+	const int64_t len = length();
+	if (len == 0) {
+		return false;
+	}
+	const char32_t first = get_data()[0];
+	return (first == '"' || first == '\'') && get_data()[len - 1] == first;
 }
 
 bool String::is_subsequence_of(const String &p_str) const {
@@ -680,7 +676,7 @@ String String::numbered_lines() const {
 		if (i > 0) {
 			text += "\n";
 		}
-		text += numbered_line(i + 1, lines[i]);
+		text += vformat("%4d | %s", i + 1, lines[i]);
 	}
 	return text;
 }

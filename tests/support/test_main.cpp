@@ -1,5 +1,6 @@
 #include "core/os/atomic_flag.h"
 #include "core/os/thread.h"
+#include "core/string/string_name.h"
 #include "core/reporting/error_macros.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ int main(int argc, char **argv) {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	// Like start-up, the thread that runs main holds the main-thread role.
 	Thread::make_main_thread();
+	StringName::setup();
 	// The test process plays start-up: reports reach the handler list.
 	output_ready.set();
 	const int result = RUN_ALL_TESTS();

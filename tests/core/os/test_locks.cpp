@@ -172,6 +172,10 @@ TEST(Atomics, NumberIncrementsOnlyFromNonZero) {
 	EXPECT_EQ(number.increment_if_nonzero(), 6u);
 	EXPECT_EQ(number.increment(), 7u);
 	EXPECT_EQ(number.decrement(), 6u);
+
+	AtomicNumber<uint32_t> full(UINT32_MAX);
+	EXPECT_EQ(full.increment_if_nonzero(), 0u); // Refused: it would wrap to 0.
+	EXPECT_EQ(full.get(), UINT32_MAX);
 }
 
 TEST(Atomics, RefCountRefusesFromZero) {

@@ -121,6 +121,7 @@ TEST(PrintStringRichText, ConvertsTagsToAnsiSequences) {
 }
 
 TEST(PrintStringRichText, ColourTags) {
+	ErrorCapture errors;
 	struct Case {
 		const char *rich;
 		const char *ansi;
@@ -147,19 +148,26 @@ TEST(PrintStringRichText, ColourTags) {
 		{ "[/color]", "\033[39m" },
 		{ "[/bgcolor]", "\033[49m" },
 		{ "[/fgcolor]", "\033[39;49m" },
+		// Other names and HTML codes go through the colour parser.
+		{ "[color=#ff0000]", "\033[38;2;255;0;0m" },
+		{ "[bgcolor=00ff00]", "\033[48;2;0;255;0m" },
+		{ "[fgcolor=#0000ff]", "\033[38;2;0;0;255;48;2;0;0;255m" },
+		{ "[color=#f00]", "\033[38;2;255;0;0m" },
+		{ "[color=alice_blue]", "\033[38;2;240;248;255m" },
 		// A name that means nothing gives opaque black.
 		{ "[color=nonsense]", "\033[38;2;0;0;0m" },
 		{ "[bgcolor=nonsense]", "\033[48;2;0;0;0m" },
 		{ "[fgcolor=nonsense]", "\033[38;2;0;0;0;48;2;0;0;0m" },
 		{ "[color=]", "\033[38;2;0;0;0m" },
-		// Names compare case-sensitively.
-		{ "[color=Red]", "\033[38;2;0;0;0m" },
+		// The terminal names compare case-sensitively; others reach the colour parser.
+		{ "[color=Red]", "\033[38;2;255;0;0m" },
 		// "color=" itself does not match the longer prefixes.
 		{ "[xcolor=red]", "[xcolor=red]" },
 	};
 	for (const Case &c : cases) {
 		EXPECT_EQ(utf8_of(bbcode_to_ansi(String(c.rich))), std::string(c.ansi) + "\033[0m") << c.rich;
 	}
+	EXPECT_TRUE(errors.empty()); // Bad colour names are not reported.
 }
 
 TEST(PrintStringRichText, KeepsTextOutsideLatin1) {

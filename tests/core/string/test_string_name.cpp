@@ -144,6 +144,12 @@ TEST_F(StringNameTest, StaticReferencesAreCountedApart) {
 	StringName copy(held);
 	EXPECT_EQ(Access::refcount(held), 4);
 	EXPECT_EQ(Access::static_count(held), 2);
+
+	// Static names are meant to live to the end; releasing every reference is reported once.
+	ErrorCapture errors;
+	held = plain = other_static = copy = StringName();
+	EXPECT_EQ(errors.count(), 1u);
+	EXPECT_TRUE(errors.has_error("BUG: Unreferenced static string to 0: static count probe", "unref"));
 }
 
 TEST_F(StringNameTest, ReleasingAStaticNameToZeroReports) {

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "core/object/object.h"
+#include "core/object/property_info.h"
+#include "core/string/string_name.h"
+#include "core/templates/a_hash_map.h"
+#include "core/templates/hash_map.h"
+#include "core/templates/list.h"
+#include "core/templates/local_vector.h"
+#include "core/templates/vector.h"
+
+#include <cstdint>
+
+class MethodBind;
+class ObjectOVExtension;
+class OVType;
+
+// The run-time registry of every class derived from Object: which classes exist, their parents,
+// whether they may be created by name, and (in the same records) their methods and properties. All
+// state is process-wide behind one read-write lock; a thread may nest any operation inside one that
+// holds the write lock, and read operations inside one that holds the read lock.
+class ClassDB {
+	friend struct ClassDBTestAccess;
+
+public:
+	enum APIType : int32_t {
+		API_CORE, // Registered by the engine's start-up.
+		API_EDITOR,
+		API_EXTENSION,
+		API_EDITOR_EXTENSION,
+		API_NONE, // Added after start-up, or not registered at all.
+	};
+
+	// How a property is set and read through methods.
+	struct PropertySetGet {
+		int32_t index = -1; // Passed first to the setter and the getter; -1 for a plain property.
+		StringName setter; // Empty: read-only.
+		StringName getter;
+		MethodBind *setter_bind = nullptr;
+		MethodBind *getter_bind = nullptr;
+		Variant::Type type = Variant::NIL;
+	};
+
+	typedef Object *(*CreationFunc)(bool p_notify_postinitialize);
+
+	// The record of one class.
+	struct ClassInfo {
+		APIType api = API_NONE;
+		ClassInfo *parent = nullptr; // Null for Object.
+		const OVType *ovtype = nullptr; // Not owned.
+		ObjectOVExtension *ovextension = nullptr; // Not owned; null for engine classes.
+		HashMap<StringName, MethodBind *> method_map; // Owns the binds.
+		HashMap<StringName, LocalVector<MethodBind *>> compatibility_method_map;
+		List<PropertyInfo> property_list; // Registration order, groups and arrays included.
+		HashMap<StringName, PropertyInfo> property_map;
+		AHashMap<StringName, PropertySetGet> property_setget;
+		HashMap<StringName, Vector<uint32_t>> virtual_compatibility_hashes;
+		bool disabled = false;
+		bool exposed = false; // Visible to scripts; creating by name requires it.
+		bool reloadable = false;
+		bool is_virtual = false;
+		bool is_runtime = false;
+		CreationFunc creation_func = nullptr; // Null when the class cannot be created.
+	};
+
+	// Holds the class-database lock for a scope. Nested requests on a thread cost nothing and never
+	// release the outer lock; asking to write while holding only the read lock is fatal.
+	class Lock {
+		uint8_t taken = 0; // What this object took itself: 0, READ or WRITE.
+
+	public:
+		enum Mode : uint8_t {
+			READ = 1,
+			WRITE = 2,
+		};
+
+		explicit Lock(Mode p_mode);
+		~Lock() { release(); }
+		Lock(const Lock &) = delete;
+		Lock &operator=(const Lock &) = delete;
+		// Ends the lock early, as its end of scope would.
+		void release();
+	};
+
+private:
+	static inline APIType current_api = API_CORE;
+
+	// The class table, in the order classes were added, and old names mapped to their replacements.
+	static HashMap<StringName, ClassInfo> &_classes_table();
+	static HashMap<StringName, StringName> &_compat_table();
+
+	// Sets what a registration template decides; `p_function` names the template in reports.
+	enum RegistrationKind : uint8_t {
+		REGISTER_CREATABLE,
+		REGISTER_ABSTRACT,
+		REGISTER_INTERNAL,
+		REGISTER_CUSTOM_INSTANCE,
+	};
+	static void _register(const char *p_function, const OVType *p_type, RegistrationKind p_kind,
+			CreationFunc p_creation_func, bool p_virtual);
+
+	static bool _can_instantiate(ClassInfo *p_class_info, bool p_exposed_only = true);
+	// The record to create for `p_class`: its own, or its replacement's when it cannot be created.
+	static ClassInfo *_find_instantiable(const StringName &p_class, bool p_exposed_only);
+
+	template <class T>
+	static Object *creator(bool p_notify_postinitialize) {
+		Object *object = new (MemnewTag{}) T;
+		_finish_creation(object, p_notify_postinitialize);
+		return object;
+	}
+	static void _finish_creation(Object *p_object, bool p_notify_postinitialize);
+
+public:
+	// Adds a class's record under its parent's; refused when the name is taken.
+	static void _add_class(const OVType *p_type, const OVType *p_parent);
+	static void add_class(const OVType *p_type, const OVType *p_parent) { _add_class(p_type, p_parent); }
+
+	template <class T>
+	static void register_class(bool p_virtual = false) {
+		Lock lock(Lock::WRITE);
+		T::initialize_class();
+		_register("register_class", T::get_ovtype_static(), REGISTER_CREATABLE, &creator<T>, p_virtual);
+		T::register_custom_data();
+	}
+	template <class T>
+	static void register_abstract_class() {
+		Lock lock(Lock::WRITE);
+		T::initialize_class();
+		_register("register_abstract_class", T::get_ovtype_static(), REGISTER_ABSTRACT, nullptr, false);
+	}
+	template <class T>
+	static void register_internal_class() {
+		Lock lock(Lock::WRITE);
+		T::initialize_class();
+		_register("register_internal_class", T::get_ovtype_static(), REGISTER_INTERNAL, &creator<T>, false);
+	}
+	// The class creates its objects through its own static `_create_ptr_func`.
+	template <class T>
+	static void register_custom_instance_class() {
+		Lock lock(Lock::WRITE);
+		T::initialize_class();
+		_register("register_custom_instance_class", T::get_ovtype_static(), REGISTER_CUSTOM_INSTANCE,
+				&T::_create_ptr_func, false);
+	}
+
+	static void set_current_api(APIType p_api) { current_api = p_api; }
+	static APIType get_current_api() { return current_api; }
+	// A later call for the same old name replaces the entry.
+	static void add_compatibility_class(const StringName &p_class, const StringName &p_fallback);
+	// Empty when there is no replacement.
+	static StringName get_compatibility_class(const StringName &p_class);
+	static StringName get_compatibility_remapped_class(const StringName &p_class);
+	static void set_class_enabled(const StringName &p_class, bool p_enable);
+	static bool is_class_enabled(const StringName &p_class);
+
+	static bool class_exists(const StringName &p_class);
+	// Appends every class name in code-point order after what the vector already holds.
+	static void get_class_list(LocalVector<StringName> &p_classes);
+	static void get_inheriters_from_class(const StringName &p_class, LocalVector<StringName> &p_classes);
+	static void get_direct_inheriters_from_class(const StringName &p_class, List<StringName> *p_classes);
+	static StringName get_parent_class(const StringName &p_class);
+	static StringName _get_parent_class(const StringName &p_class);
+	// Empty, without a report, for a class that is not registered.
+	static StringName get_parent_class_or_empty(const StringName &p_class);
+	// The class first, "Object" last; false (and the vector untouched) for an unknown class.
+	static bool get_inheritance_chain(const StringName &p_class, Vector<StringName> &r_chain);
+	// A class counts as its own parent; an unknown class gives false without a report.
+	static bool is_parent_class(const StringName &p_class, const StringName &p_inherits);
+	static bool _is_parent_class(const StringName &p_class, const StringName &p_inherits);
+	static APIType get_api_type(const StringName &p_class);
+	// No hash is computed: every API answers 0.
+	static uint32_t get_api_hash(APIType) { return 0; }
+	static const OVType *get_ovtype(const StringName &p_class);
+	static bool is_extension_class(const StringName &p_class);
+	// The record's exposed flag; an unknown class is reported and gives false.
+	static bool is_class_exposed(const StringName &p_class);
+
+	// The properties registered for the class (and its ancestors unless `p_no_inheritance`), each
+	// adjusted by the validator's validate_property when one is given.
+	static void get_property_list(const StringName &p_class, List<PropertyInfo> *p_list, bool p_no_inheritance = false,
+			const Object *p_validator = nullptr);
+	// NIL, and not valid, when neither the class nor an ancestor registered the property.
+	static Variant::Type get_property_type(const StringName &p_class, const StringName &p_property,
+			bool *r_is_valid = nullptr);
+
+	// Creates an exposed class by name (or its replacement), with post-initialisation.
+	static Object *instantiate(const StringName &p_class);
+	static Object *instantiate_without_postinitialize(const StringName &p_class);
+	static Object *instantiate_without_postinitialize_init_ref(const StringName &p_class);
+	static Object *_instantiate_internal(const StringName &p_class, bool p_notify_postinitialize = true,
+			bool p_exposed_only = true, bool p_init_ref = false);
+	static Object *_instantiate_from_ovextension(ObjectOVExtension *p_extension, bool p_notify_postinitialize,
+			bool p_init_ref);
+	static bool can_instantiate(const StringName &p_class);
+	static bool is_abstract(const StringName &p_class);
+	static bool is_virtual(const StringName &p_class);
+	// Makes the object an instance of the extension class, with the library's instance data.
+	static void set_object_extension_instance(Object *p_object, const StringName &p_class, void *p_instance);
+};

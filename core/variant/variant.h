@@ -1,0 +1,458 @@
+#pragma once
+
+#include "core/object/object_id.h"
+#include "core/os/atomic_ref_count.h"
+#include "core/os/memory.h"
+#include "core/templates/vector.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+class Array;
+class Callable;
+class Dictionary;
+class NodePath;
+class Object;
+class RID;
+class Signal;
+class String;
+class StringName;
+struct AABB;
+struct Basis;
+struct Color;
+struct Face3;
+struct Plane;
+struct Projection;
+struct Quaternion;
+struct Rect2;
+struct Rect2i;
+struct Transform2D;
+struct Transform3D;
+struct Vector2;
+struct Vector2i;
+struct Vector3;
+struct Vector3i;
+struct Vector4;
+struct Vector4i;
+
+// The packed arrays are copy-on-write vectors; a Variant holds one inside a shared wrapper.
+using PackedByteArray = Vector<uint8_t>;
+using PackedInt32Array = Vector<int32_t>;
+using PackedInt64Array = Vector<int64_t>;
+using PackedFloat32Array = Vector<float>;
+using PackedFloat64Array = Vector<double>;
+using PackedStringArray = Vector<String>;
+using PackedVector2Array = Vector<Vector2>;
+using PackedVector3Array = Vector<Vector3>;
+using PackedColorArray = Vector<Color>;
+using PackedVector4Array = Vector<Vector4>;
+
+// The engine's universal value: a 32-bit type tag and a 16-byte payload at offset 8, 24 bytes in all.
+// Values up to four floats, the held object, Callable and Signal live in the payload; the five large
+// math types live in pooled blocks; packed arrays in a shared wrapper; strings, names, paths and
+// containers in place as their own handles. A record is used by one thread at a time.
+class Variant {
+public:
+	// The numbers are part of every binary format and of the extension interface.
+	enum Type : int32_t {
+		NIL,
+
+		// Atomic types.
+		BOOL,
+		INT,
+		FLOAT,
+		STRING,
+
+		// Math types.
+		VECTOR2,
+		VECTOR2I,
+		RECT2,
+		RECT2I,
+		VECTOR3,
+		VECTOR3I,
+		TRANSFORM2D,
+		VECTOR4,
+		VECTOR4I,
+		PLANE,
+		QUATERNION,
+		AABB,
+		BASIS,
+		TRANSFORM3D,
+		PROJECTION,
+
+		// Miscellaneous types.
+		COLOR,
+		STRING_NAME,
+		NODE_PATH,
+		RID,
+		OBJECT,
+		CALLABLE,
+		SIGNAL,
+		DICTIONARY,
+		ARRAY,
+
+		// Packed arrays.
+		PACKED_BYTE_ARRAY,
+		PACKED_INT32_ARRAY,
+		PACKED_INT64_ARRAY,
+		PACKED_FLOAT32_ARRAY,
+		PACKED_FLOAT64_ARRAY,
+		PACKED_STRING_ARRAY,
+		PACKED_VECTOR2_ARRAY,
+		PACKED_VECTOR3_ARRAY,
+		PACKED_COLOR_ARRAY,
+		PACKED_VECTOR4_ARRAY,
+
+		VARIANT_MAX
+	};
+
+	// Unary operators take the left operand and a Nil right operand.
+	enum Operator : int32_t {
+		// Comparison.
+		OP_EQUAL,
+		OP_NOT_EQUAL,
+		OP_LESS,
+		OP_LESS_EQUAL,
+		OP_GREATER,
+		OP_GREATER_EQUAL,
+		// Arithmetic.
+		OP_ADD,
+		OP_SUBTRACT,
+		OP_MULTIPLY,
+		OP_DIVIDE,
+		OP_NEGATE,
+		OP_POSITIVE,
+		OP_MODULE,
+		OP_POWER,
+		// Bitwise.
+		OP_SHIFT_LEFT,
+		OP_SHIFT_RIGHT,
+		OP_BIT_AND,
+		OP_BIT_OR,
+		OP_BIT_XOR,
+		OP_BIT_NEGATE,
+		// Logic.
+		OP_AND,
+		OP_OR,
+		OP_XOR,
+		OP_NOT,
+		// Containment: the left operand is sought in the right one.
+		OP_IN,
+		OP_MAX
+	};
+
+	// The evaluate form: operands of the registered types; sets r_valid and leaves a value of the
+	// result type in r_ret, which never aliases an operand.
+	using OperatorEvaluator = void (*)(const Variant &p_left, const Variant &p_right, Variant &r_ret, bool &r_valid);
+	// For callers that settled the operand types in advance: r_ret already holds the result type.
+	using ValidatedOperatorEvaluator = void (*)(const Variant *p_left, const Variant *p_right, Variant *r_ret);
+	// On bare values in each type's own representation; r_ret addresses a constructed result.
+	using PtrOperatorEvaluator = void (*)(const void *p_left, const void *p_right, void *r_ret);
+
+	// The OBJECT payload. A reference-counted id (top bit set) means this record owns one reference.
+	struct HeldObject {
+		ObjectID id;
+		Object *obj = nullptr;
+	};
+
+	// The wrapper every packed-array value points to: shared among Variants by its own count, while
+	// its vector is shared copy-on-write with the Vectors converted out of it.
+	class PackedArrayRefBase {
+	public:
+		AtomicRefCount refcount;
+
+		PackedArrayRefBase() { refcount.init(); }
+		virtual ~PackedArrayRefBase() = 0;
+
+		// This wrapper with one more reference, or null when it is already being destroyed.
+		PackedArrayRefBase *reference() { return refcount.ref() ? this : nullptr; }
+		// Drops one reference; the last one destroys the wrapper.
+		static void release(PackedArrayRefBase *p_wrapper) {
+			if (p_wrapper->refcount.unref()) {
+				memdelete(p_wrapper);
+			}
+		}
+	};
+
+	template <class T>
+	class PackedArrayRef : public PackedArrayRefBase {
+	public:
+		Vector<T> array;
+
+		static PackedArrayRef<T> *create() { return memnew(PackedArrayRef<T>); }
+		static PackedArrayRef<T> *create(const Vector<T> &p_from) {
+			PackedArrayRef<T> *wrapper = memnew(PackedArrayRef<T>);
+			wrapper->array = p_from;
+			return wrapper;
+		}
+		static const Vector<T> &get_array(const PackedArrayRefBase *p_base) {
+			return static_cast<const PackedArrayRef<T> *>(p_base)->array;
+		}
+		static Vector<T> *get_array_ptr(PackedArrayRefBase *p_base) {
+			return &static_cast<PackedArrayRef<T> *>(p_base)->array;
+		}
+	};
+
+private:
+	friend void retype_result(Variant &r_result, Variant::Type p_type);
+	friend struct VariantTestAccess;
+	friend struct VariantLayout;
+
+	Type type = NIL;
+
+	union Payload {
+		bool _bool;
+		int64_t _int;
+		double _float;
+		Transform2D *_transform2d;
+		::AABB *_aabb;
+		Basis *_basis;
+		Transform3D *_transform3d;
+		Projection *_projection;
+		PackedArrayRefBase *packed_array;
+		alignas(8) uint8_t _mem[16];
+	} _data;
+
+	// One entry per type: whether the payload owns something that must be released.
+	static constexpr bool needs_release[VARIANT_MAX] = {
+		false, false, false, false, true, // NIL, BOOL, INT, FLOAT, STRING
+		false, false, false, false, false, false, true, false, false, false, false, // VECTOR2 ... QUATERNION
+		true, true, true, true, // AABB, BASIS, TRANSFORM3D, PROJECTION
+		false, true, true, false, true, true, true, true, true, // COLOR ... ARRAY
+		true, true, true, true, true, true, true, true, true, true, // packed arrays
+	};
+
+	void _zero_payload() {
+		_data._int = 0;
+		*reinterpret_cast<uint64_t *>(&_data._mem[8]) = 0;
+	}
+	template <class T>
+	T *_payload_as() {
+		return reinterpret_cast<T *>(_data._mem);
+	}
+	template <class T>
+	const T *_payload_as() const {
+		return reinterpret_cast<const T *>(_data._mem);
+	}
+	// Copies the other's value into this record, which holds nothing of its own.
+	void _copy_payload(const Variant &p_variant);
+	// Shares the other's object (step 1 of a copy between two OBJECT records).
+	void _take_object(const Variant &p_other);
+	template <class T>
+	void _init_packed(const Vector<T> &p_array);
+	// This record, already of the other's packed type, shares the other's wrapper, or gets a new
+	// empty one when that wrapper is already being destroyed.
+	void _share_packed(const Variant &p_other);
+	// Builds the default value of p_type into this record, which holds nothing. Stands in for the
+	// constructor table's constructors without arguments until that table exists.
+	void _construct_default(Type p_type);
+	template <class T>
+	T _to_int() const;
+
+public:
+	Variant() { _zero_payload(); }
+	Variant(const Variant &p_variant);
+	Variant(Variant &&p_variant);
+	~Variant() {
+		if (needs_release[type]) {
+			release_payload();
+		}
+	}
+
+	// Integers become INT: signed ones sign-extended, unsigned ones zero-extended.
+	Variant(bool p_bool);
+	Variant(int8_t p_int);
+	Variant(uint8_t p_int);
+	Variant(int16_t p_int);
+	Variant(uint16_t p_int);
+	Variant(int32_t p_int);
+	Variant(uint32_t p_int);
+	Variant(int64_t p_int);
+	Variant(uint64_t p_int);
+	Variant(ObjectID p_id);
+	Variant(float p_float);
+	Variant(double p_float);
+
+	Variant(const String &p_string);
+	// Latin-1 text; null gives the empty string.
+	Variant(const char *p_string);
+	Variant(const char32_t *p_string);
+	Variant(const StringName &p_name);
+	Variant(const NodePath &p_path);
+
+	Variant(const Vector2 &p_vector2);
+	Variant(const Vector2i &p_vector2i);
+	Variant(const Rect2 &p_rect2);
+	Variant(const Rect2i &p_rect2i);
+	Variant(const Vector3 &p_vector3);
+	Variant(const Vector3i &p_vector3i);
+	Variant(const Transform2D &p_transform);
+	Variant(const Vector4 &p_vector4);
+	Variant(const Vector4i &p_vector4i);
+	Variant(const Plane &p_plane);
+	Variant(const Quaternion &p_quaternion);
+	Variant(const ::AABB &p_aabb);
+	Variant(const Basis &p_basis);
+	Variant(const Transform3D &p_transform);
+	Variant(const Projection &p_projection);
+	Variant(const Color &p_color);
+	Variant(const ::RID &p_rid);
+
+	// A reference-counted object is taken with its first or a further reference; when that fails the
+	// value is the null object.
+	Variant(const Object *p_object);
+
+	Variant(const Callable &p_callable);
+	Variant(const Signal &p_signal);
+	Variant(const Dictionary &p_dictionary);
+	Variant(const Array &p_array);
+	// An ARRAY of the values.
+	Variant(std::initializer_list<Variant> p_values);
+
+	// Packed arrays: a new wrapper whose vector shares the given buffer.
+	Variant(const PackedByteArray &p_array);
+	Variant(const PackedInt32Array &p_array);
+	Variant(const PackedInt64Array &p_array);
+	Variant(const PackedFloat32Array &p_array);
+	Variant(const PackedFloat64Array &p_array);
+	Variant(const PackedStringArray &p_array);
+	Variant(const PackedVector2Array &p_array);
+	Variant(const PackedVector3Array &p_array);
+	Variant(const PackedColorArray &p_array);
+	Variant(const PackedVector4Array &p_array);
+
+	// ARRAY of RIDs, of Planes, of the values; PACKED_STRING_ARRAY of the names' texts;
+	// PACKED_VECTOR3_ARRAY of three vertices per face.
+	Variant(const Vector<::RID> &p_array);
+	Variant(const Vector<Plane> &p_array);
+	Variant(const Vector<Variant> &p_array);
+	Variant(const Vector<StringName> &p_array);
+	Variant(const Vector<Face3> &p_faces);
+
+	// Assignment updates a payload of the same type in place (a pooled block is overwritten, never
+	// reallocated); self-assignment changes nothing.
+	Variant &operator=(const Variant &p_variant);
+	Variant &operator=(Variant &&p_variant);
+
+	// Makes this record an independent owner of the other's value.
+	void copy_from(const Variant &p_variant);
+	// Releases the payload and becomes NIL with a zeroed payload.
+	void clear() {
+		if (needs_release[type]) {
+			release_payload();
+		}
+		type = NIL;
+		_zero_payload();
+	}
+	// Frees what the payload owns; only for types that need it. The caller resets the type.
+	void release_payload();
+	// Keeps the type and sets that type's zero value.
+	void reset_to_zero_value();
+
+	Type get_type() const { return type; }
+	// The type's name; any number outside the 39 types gives the empty string.
+	static String get_type_name(Type p_type);
+	// Exact, case-sensitive; any other text gives VARIANT_MAX.
+	static Type get_type_by_name(const String &p_type_name);
+
+	// The default value of the type: Nil, false, 0, empty, zero vectors, identity transforms and
+	// quaternion, opaque black, empty containers, a null or freed object.
+	bool is_zero_value() const;
+	bool is_one_value() const;
+	// False only for an OBJECT whose pointer is set (even if that object has since been freed).
+	bool has_no_object() const;
+	bool holds_ref_counted_object() const;
+	// True for the types whose copies share state: objects, containers, packed arrays.
+	static bool type_shares_on_copy(Type p_type);
+	bool shares_on_copy() const { return type_shares_on_copy(type); }
+	bool is_read_only() const;
+
+	// The held object as the object database has it now: null when none or freed.
+	Object *get_live_object() const;
+	// Also tells a freed object (r_was_freed true) from a null one.
+	Object *get_live_object(bool &r_was_freed) const;
+
+	// Whether a value of type p_from is accepted where p_to is expected.
+	static bool can_convert(Type p_from, Type p_to);
+	// The narrower set used for argument checks of typed code.
+	static bool can_convert_strict(Type p_from, Type p_to);
+
+	// Conversions never fail: a source that does not convert gives the target's default value.
+	operator bool() const { return !is_zero_value(); }
+	operator int64_t() const;
+	operator int32_t() const;
+	operator int16_t() const;
+	operator int8_t() const;
+	operator uint64_t() const;
+	operator uint32_t() const;
+	operator uint16_t() const;
+	operator uint8_t() const;
+	operator char32_t() const;
+	operator ObjectID() const;
+	operator float() const;
+	operator double() const;
+
+	operator String() const;
+	operator StringName() const;
+	operator NodePath() const;
+
+	operator Vector2() const;
+	operator Vector2i() const;
+	operator Rect2() const;
+	operator Rect2i() const;
+	operator Vector3() const;
+	operator Vector3i() const;
+	operator Transform2D() const;
+	operator Vector4() const;
+	operator Vector4i() const;
+	operator Plane() const;
+	operator Quaternion() const;
+	operator ::AABB() const;
+	operator Basis() const;
+	operator Transform3D() const;
+	operator Projection() const;
+	operator Color() const;
+	operator ::RID() const;
+
+	// The stored pointer, without asking the object database; see get_live_object.
+	operator Object *() const;
+
+	operator Callable() const;
+	operator Signal() const;
+	operator Dictionary() const;
+	operator Array() const;
+
+	operator PackedByteArray() const;
+	operator PackedInt32Array() const;
+	operator PackedInt64Array() const;
+	operator PackedFloat32Array() const;
+	operator PackedFloat64Array() const;
+	operator PackedStringArray() const;
+	operator PackedVector2Array() const;
+	operator PackedVector3Array() const;
+	operator PackedColorArray() const;
+	operator PackedVector4Array() const;
+
+	operator Vector<::RID>() const;
+	operator Vector<Plane>() const;
+	operator Vector<Variant>() const;
+	operator Vector<StringName>() const;
+	operator Vector<Face3>() const;
+
+	// Operators: one table read after the range checks. r_valid is left untouched when the operator
+	// or a type is out of range, so callers set it first.
+	static void evaluate(const Operator &p_op, const Variant &p_a, const Variant &p_b, Variant &r_ret, bool &r_valid);
+	static Type get_operator_return_type(Operator p_operator, Type p_type_a, Type p_type_b);
+	static ValidatedOperatorEvaluator get_validated_operator_evaluator(Operator p_operator, Type p_type_a,
+			Type p_type_b);
+	static PtrOperatorEvaluator get_ptr_operator_evaluator(Operator p_operator, Type p_type_a, Type p_type_b);
+	static String get_operator_name(Operator p_op);
+	// Whether p_value is contained in this value; r_valid, when given, tells whether "in" applies.
+	bool in(const Variant &p_value, bool *r_valid = nullptr) const;
+	// The truth value, as operator bool.
+	bool booleanize() const { return !is_zero_value(); }
+};
+
+inline Variant::PackedArrayRefBase::~PackedArrayRefBase() {}
+
+static_assert(sizeof(Variant) == 24);
