@@ -1,5 +1,7 @@
 #include "core/math/random_pcg.h"
 
+#include "core/string/vformat.h"
+
 #include "core/math/math_funcs.h"
 #include "core/reporting/error_macros.h"
 #include "core/templates/vector.h"
@@ -36,14 +38,8 @@ int64_t RandomPCG::rand_weighted(const Vector<float> &p_weights) {
 	const int64_t count = p_weights.size();
 	float weights_sum = 0.0f;
 	for (int64_t i = 0; i < count; i++) {
-		if (weights[i] < 0.0) {
-			// STAND-IN for vformat("Weight array contains the negative value %f at index %d.", ...) until
-			// vformat exists: its "%f" writes six decimals, as printf does.
-			char message[160];
-			snprintf(message, sizeof(message), "Weight array contains the negative value %f at index %" PRId64 ".",
-					double(weights[i]), i);
-			FAIL_COND_V_MSG(weights[i] < 0.0, -1, message);
-		}
+		FAIL_COND_V_MSG(weights[i] < 0.0, -1,
+				vformat("Weight array contains the negative value %f at index %d.", weights[i], i));
 		weights_sum += weights[i];
 	}
 

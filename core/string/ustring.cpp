@@ -2,7 +2,7 @@
 
 #include "core/reporting/error_macros.h"
 #include "core/string/narrow_string.h"
-#include "core/string/plain_text_format.h"
+#include "core/string/vformat.h"
 #include "core/string/print_string.h"
 
 #include <cinttypes>
@@ -35,19 +35,6 @@ void report_unicode_error(const String &p_message, bool p_critical) {
 							 : String("Unicode parsing error: ");
 	text += p_message;
 	print_error_text(text);
-}
-
-String format_plain_text(const char *p_format, ...) {
-	// The texts formatted here are short fixed messages with one or a few numbers.
-	char buffer[256];
-	va_list args;
-	va_start(args, p_format);
-	const int written = vsnprintf(buffer, sizeof(buffer), p_format, args);
-	va_end(args);
-	if (written < 0) {
-		return String();
-	}
-	return String(buffer);
 }
 
 // Construction.
@@ -171,9 +158,9 @@ Error String::append_utf32_span(Span<char32_t> p_units) {
 		if (unit == 0) {
 			report_unicode_error("Unexpected NUL character", true);
 		} else if (is_surrogate(unit)) {
-			report_unicode_error(format_plain_text("Unpaired surrogate (%x)", uint32_t(unit)), true);
+			report_unicode_error(vformat("Unpaired surrogate (%x)", uint32_t(unit)), true);
 		} else if (unit > MAX_CODE_POINT) {
-			report_unicode_error(format_plain_text("Invalid unicode codepoint (%x)", uint32_t(unit)), true);
+			report_unicode_error(vformat("Invalid unicode codepoint (%x)", uint32_t(unit)), true);
 		} else {
 			dst[i] = unit;
 			continue;
@@ -419,12 +406,10 @@ String String::insert(int64_t p_position, const String &p_text) const {
 
 String String::erase(int64_t p_position, int64_t p_count) const {
 	FAIL_COND_V_MSG(p_position < 0, String(),
-			format_plain_text("Invalid starting position for `String.erase()`: %" PRId64
-						  ". Starting position must be positive or zero.",
+			vformat("Invalid starting position for `String.erase()`: %d. Starting position must be positive or zero.",
 					p_position));
 	FAIL_COND_V_MSG(p_count < 0, String(),
-			format_plain_text("Invalid character count for `String.erase()`: %" PRId64
-						  ". Character count must be positive or zero.",
+			vformat("Invalid character count for `String.erase()`: %d. Character count must be positive or zero.",
 					p_count));
 	if (p_count > INT64_MAX - p_position) {
 		p_count = INT64_MAX - p_position; // Everything from the position on.

@@ -1,7 +1,7 @@
 #include "core/string/ustring.h"
 
 #include "core/string/narrow_string.h"
-#include "core/string/plain_text_format.h"
+#include "core/string/vformat.h"
 #include "core/string/utf16_string.h"
 #include "core/templates/vector.h"
 
@@ -72,18 +72,18 @@ static Utf8Step decode_utf8_step(const Utf8Reader &p_in, int64_t p_at, bool &r_b
 	r_bad = true;
 	const uint8_t b1 = p_in.at(p_at + 1);
 	if (lead < 0xC0 || lead >= 0xF8) {
-		return replaced(1, format_plain_text("Invalid UTF-8 leading byte (%x)", lead), true);
+		return replaced(1, vformat("Invalid UTF-8 leading byte (%x)", lead), true);
 	}
 	if (lead < 0xE0) {
 		if (!p_in.has(p_at + 1)) {
-			return replaced(1, format_plain_text("Missing %x UTF-8 continuation byte", lead), true);
+			return replaced(1, vformat("Missing %x UTF-8 continuation byte", lead), true);
 		}
 		if (!is_continuation(b1)) {
 			return replaced(1,
-					format_plain_text("Byte %x is not a correct continuation byte after %x", b1, lead), false);
+					vformat("Byte %x is not a correct continuation byte after %x", b1, lead), false);
 		}
 		if (lead < 0xC2) {
-			return replaced(1, format_plain_text("Overlong encoding (%x %x)", lead, b1), false);
+			return replaced(1, vformat("Overlong encoding (%x %x)", lead, b1), false);
 		}
 		r_bad = false;
 		return { char32_t(((lead & 0x1F) << 6) | (b1 & 0x3F)), 2 };
@@ -92,7 +92,7 @@ static Utf8Step decode_utf8_step(const Utf8Reader &p_in, int64_t p_at, bool &r_b
 	// above U+10FFFF where the lead alone cannot.
 	const bool three = lead < 0xF0;
 	if (b1 == 0) {
-		return replaced(1, format_plain_text("Missing %x UTF-8 continuation byte", lead), true);
+		return replaced(1, vformat("Missing %x UTF-8 continuation byte", lead), true);
 	}
 	uint8_t lower = 0x80;
 	uint8_t upper = 0xBF;
@@ -106,16 +106,16 @@ static Utf8Step decode_utf8_step(const Utf8Reader &p_in, int64_t p_at, bool &r_b
 		upper = 0x8F;
 	}
 	if (b1 < lower || b1 > upper) {
-		return replaced(1, format_plain_text("Byte %x is not a correct continuation byte after %x", b1, lead),
+		return replaced(1, vformat("Byte %x is not a correct continuation byte after %x", b1, lead),
 				false);
 	}
 	const uint8_t b2 = p_in.at(p_at + 2);
 	if (b2 == 0) {
-		return replaced(1, format_plain_text("Missing %x %x UTF-8 continuation byte", lead, b1), true);
+		return replaced(1, vformat("Missing %x %x UTF-8 continuation byte", lead, b1), true);
 	}
 	if (!is_continuation(b2)) {
 		return replaced(2,
-				format_plain_text("Byte %x is not a correct continuation byte after %x %x", b2, lead, b1), false);
+				vformat("Byte %x is not a correct continuation byte after %x %x", b2, lead, b1), false);
 	}
 	if (three) {
 		r_bad = false;
@@ -123,18 +123,18 @@ static Utf8Step decode_utf8_step(const Utf8Reader &p_in, int64_t p_at, bool &r_b
 	}
 	const uint8_t b3 = p_in.at(p_at + 3);
 	if (b3 == 0) {
-		return replaced(1, format_plain_text("Missing %x %x %x UTF-8 continuation byte", lead, b1, b2), true);
+		return replaced(1, vformat("Missing %x %x %x UTF-8 continuation byte", lead, b1, b2), true);
 	}
 	if (!is_continuation(b3)) {
 		return replaced(3,
-				format_plain_text("Byte %x is not a correct continuation byte after %x %x %x", b3, lead, b1, b2),
+				vformat("Byte %x is not a correct continuation byte after %x %x %x", b3, lead, b1, b2),
 				false);
 	}
 	const uint32_t value = (uint32_t(lead & 0x07) << 18) | (uint32_t(b1 & 0x3F) << 12) | (uint32_t(b2 & 0x3F) << 6) |
 			uint32_t(b3 & 0x3F);
 	if (value > MAX_CODE_POINT) {
 		// Leads 0xF5 to 0xF7.
-		return replaced(1, format_plain_text("Invalid unicode codepoint (%d)", int(value)), true);
+		return replaced(1, vformat("Invalid unicode codepoint (%d)", int(value)), true);
 	}
 	r_bad = false;
 	return { char32_t(value), 4 };
@@ -210,18 +210,18 @@ static int utf8_sequence_length(uint32_t p_unit) {
 
 static void report_unencodable_utf8(uint32_t p_unit) {
 	if (p_unit >= 0x80000000) {
-		report_unicode_error(format_plain_text("Invalid unicode codepoint (%x), cannot represent as UTF-8", p_unit),
+		report_unicode_error(vformat("Invalid unicode codepoint (%x), cannot represent as UTF-8", p_unit),
 				true);
 	} else if (is_surrogate(p_unit) || p_unit > MAX_CODE_POINT) {
 		// Still written, in the form the value's size gives.
-		report_unicode_error(format_plain_text("Invalid unicode codepoint (%x)", p_unit));
+		report_unicode_error(vformat("Invalid unicode codepoint (%x)", p_unit));
 	}
 }
 
 // Writes `p_unit` and returns the next position.
 static uint8_t *write_utf8(uint8_t *p_dst, uint32_t p_unit) {
 	if (p_unit >= 0x80000000) {
-		report_unicode_error(format_plain_text("Non scalar value (%x)", p_unit), true);
+		report_unicode_error(vformat("Non scalar value (%x)", p_unit), true);
 		*p_dst++ = 0xEF;
 		*p_dst++ = 0xBF;
 		*p_dst++ = 0xBD;
@@ -323,15 +323,15 @@ static int64_t walk_utf16(const Utf16Reader &p_in, bool p_report, bool &r_unpair
 			}
 			r_unpaired = true;
 			if (p_report && next == 0) {
-				report_unicode_error(format_plain_text("Unpaired lead surrogate (%x [eol])", unit));
+				report_unicode_error(vformat("Unpaired lead surrogate (%x [eol])", unit));
 			} else if (p_report) {
 				// The next unit, a lead or not a surrogate at all, is read on its own.
-				report_unicode_error(format_plain_text("Unpaired lead surrogate (%x [trail?] %x)", unit, next));
+				report_unicode_error(vformat("Unpaired lead surrogate (%x [trail?] %x)", unit, next));
 			}
 		} else if (is_trail_surrogate(unit)) {
 			r_unpaired = true;
 			if (p_report) {
-				report_unicode_error(format_plain_text("Unpaired trail surrogate (%x [lead?] %x)", previous, unit));
+				report_unicode_error(vformat("Unpaired trail surrogate (%x [lead?] %x)", previous, unit));
 			}
 		}
 		p_emit(char32_t(unit));
@@ -385,14 +385,14 @@ Utf16String String::to_utf16_units() const {
 		const uint32_t unit = uint32_t(src[i]);
 		if (unit <= 0xFFFF) {
 			if (is_surrogate(unit)) {
-				report_unicode_error(format_plain_text("Unpaired surrogate (%x)", unit));
+				report_unicode_error(vformat("Unpaired surrogate (%x)", unit));
 			}
 			total += 1;
 		} else if (unit <= MAX_CODE_POINT) {
 			total += 2;
 		} else {
 			report_unicode_error(
-					format_plain_text("Invalid unicode codepoint (%x), cannot represent as UTF-16", unit), true);
+					vformat("Invalid unicode codepoint (%x), cannot represent as UTF-16", unit), true);
 			total += 1;
 		}
 	}
@@ -430,7 +430,7 @@ Error String::append_ascii_span(Span<char> p_chars) {
 	for (uint64_t i = 0; i < p_chars.size(); i++) {
 		const uint8_t byte = uint8_t(src[i]);
 		if (byte > 0x7F) {
-			report_unicode_error(format_plain_text("Invalid ASCII codepoint (%x)", byte), true);
+			report_unicode_error(vformat("Invalid ASCII codepoint (%x)", byte), true);
 			dst[i] = REPLACEMENT_CHARACTER;
 			result = ERR_INVALID_DATA;
 		} else if (byte == 0) {
@@ -459,7 +459,7 @@ NarrowString String::to_ascii_bytes(bool p_allow_extended) const {
 			dst[i] = char(uint8_t(unit));
 		} else {
 			report_unicode_error(
-					format_plain_text("Invalid unicode codepoint (%x), cannot represent as ASCII/Latin-1", unit));
+					vformat("Invalid unicode codepoint (%x), cannot represent as ASCII/Latin-1", unit));
 			dst[i] = ' ';
 		}
 	}
