@@ -1,6 +1,7 @@
 #include "core/math/vector3i.h"
 
 #include "core/math/component_text.h"
+#include "core/math/vector3.h"
 #include "core/string/ustring.h"
 
 namespace {
@@ -28,4 +29,8 @@ Vector3i Vector3i::snappedi(int32_t p_step) const {
 Vector3i::operator String() const {
 	const String components[3] = { integer_component_text(x), integer_component_text(y), integer_component_text(z) };
 	return components_text(components, 3);
+}
+
+Vector3i::operator Vector3() const {
+	return Vector3(real_t(x), real_t(y), real_t(z));
 }

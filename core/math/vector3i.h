@@ -3,6 +3,7 @@
 #include "core/math/math_funcs.h"
 
 class String;
+struct Vector3;
 
 // A 3D grid coordinate or size of signed 32-bit integers. Arithmetic wraps on overflow; a zero
 // divisor gives 0 instead of trapping.
@@ -103,6 +104,8 @@ struct [[nodiscard]] Vector3i {
 
 	// "(x, y, z)" with plain decimal integers.
 	operator String() const;
+	// Each component as the nearest float (ties to even): exact up to 2^24 in magnitude.
+	explicit operator Vector3() const;
 
 private:
 	Math::SquareSum square_sum() const { return Math::square_of(x) + Math::square_of(y) + Math::square_of(z); }

@@ -1,6 +1,7 @@
 #include "core/math/vector4i.h"
 
 #include "core/math/component_text.h"
+#include "core/math/vector4.h"
 #include "core/string/ustring.h"
 
 namespace {
@@ -76,4 +77,13 @@ Vector4i Vector4i::snappedi(int32_t p_step) const {
 Vector4i::operator String() const {
 	const String components[4] = { integer_component_text(x), integer_component_text(y), integer_component_text(z), integer_component_text(w) };
 	return components_text(components, 4);
+}
+
+Vector4i::operator Vector4() const {
+	return Vector4(real_t(x), real_t(y), real_t(z), real_t(w));
+}
+
+Vector4i Vector4i::from_vector4(const Vector4 &p_vector4) {
+	return Vector4i(Math::float_to_int<int32_t>(p_vector4.x), Math::float_to_int<int32_t>(p_vector4.y),
+			Math::float_to_int<int32_t>(p_vector4.z), Math::float_to_int<int32_t>(p_vector4.w));
 }

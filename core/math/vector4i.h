@@ -3,6 +3,7 @@
 #include "core/math/math_funcs.h"
 
 class String;
+struct Vector4;
 
 // Four signed 32-bit integers. Arithmetic wraps on overflow; a zero divisor gives 0 instead of
 // trapping.
@@ -108,6 +109,10 @@ struct [[nodiscard]] Vector4i {
 
 	// "(x, y, z, w)" with plain decimal integers.
 	operator String() const;
+	// Each component as the nearest float (ties to even): exact up to 2^24 in magnitude.
+	explicit operator Vector4() const;
+	// Each component truncated toward zero; NaN and out-of-range ones give -2147483648.
+	static Vector4i from_vector4(const Vector4 &p_vector4);
 
 private:
 	Math::SquareSum square_sum() const;

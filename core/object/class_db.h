@@ -10,6 +10,7 @@
 #include "core/templates/vector.h"
 
 #include <cstdint>
+#include <utility>
 
 class MethodBind;
 class ObjectOVExtension;
@@ -88,6 +89,12 @@ private:
 	// The class table, in the order classes were added, and old names mapped to their replacements.
 	static HashMap<StringName, ClassInfo> &_classes_table();
 	static HashMap<StringName, StringName> &_compat_table();
+	// Declared default values: class → property → value.
+	static HashMap<StringName, HashMap<StringName, Variant>> &_default_values_table();
+	// The accessors of the first class from `p_class` up that has the property; null when none.
+	static const PropertySetGet *_find_setget(const StringName &p_class, const StringName &p_property);
+	static void _add_group_entry(const StringName &p_class, const String &p_name, const String &p_prefix,
+			int p_indent_depth, uint32_t p_usage);
 
 	// Sets what a registration template decides; `p_function` names the template in reports.
 	enum RegistrationKind : uint8_t {
@@ -197,4 +204,93 @@ public:
 	static bool is_virtual(const StringName &p_class);
 	// Makes the object an instance of the extension class, with the library's instance data.
 	static void set_object_extension_instance(Object *p_object, const StringName &p_class, void *p_instance);
+
+	// Methods. The record owns its binds; a bind is refused (and destroyed) when its class is unknown or
+	// the name is taken. Compatibility binds keep older signatures under the same name.
+	static MethodBind *bind_methodfi(uint32_t p_flags, MethodBind *p_bind, bool p_compatibility, const char *p_name,
+			const Variant **p_defs, int p_defcount);
+	static MethodBind *_bind_vararg_method(MethodBind *p_bind, const StringName &p_name,
+			const Vector<Variant> &p_default_args, bool p_compatibility);
+	static void _bind_method_custom(const StringName &p_class, MethodBind *p_method, bool p_compatibility);
+	static void bind_method_custom(const StringName &p_class, MethodBind *p_method) {
+		_bind_method_custom(p_class, p_method, false);
+	}
+	// Builds the bind of `p_method` (a member function) and binds it under `p_name` with the trailing
+	// defaults. Defined in method_bind_typed.h, which only the files that bind include.
+	template <class M, class... D>
+	static MethodBind *bind_method(const char *p_name, M p_method, const D &...p_defaults);
+	template <class M, class... D>
+	static MethodBind *bind_compatibility_method(const char *p_name, M p_method, const D &...p_defaults);
+	// Only the class's own methods; ancestors are not searched.
+	static void set_method_flags(const StringName &p_class, const StringName &p_method, uint32_t p_flags);
+
+	static MethodBind *get_method(const StringName &p_class, const StringName &p_name);
+	static bool has_method(const StringName &p_class, const StringName &p_method, bool p_no_inheritance = false);
+	static int get_method_argument_count(const StringName &p_class, const StringName &p_method,
+			bool *r_is_valid = nullptr, bool p_no_inheritance = false);
+	static bool get_method_info(const StringName &p_class, const StringName &p_method, MethodInfo *r_info,
+			bool p_no_inheritance = false);
+	static void get_method_list(const StringName &p_class, List<MethodInfo> *p_methods, bool p_no_inheritance = false);
+	static void get_method_list_with_compatibility(const StringName &p_class,
+			List<std::pair<MethodInfo, uint32_t>> *p_methods, bool p_no_inheritance = false);
+	static Vector<uint32_t> get_method_compatibility_hashes(const StringName &p_class, const StringName &p_name);
+	// The hash is compared after widening the bind's 32-bit hash; `r_exists` is only ever set.
+	static MethodBind *get_method_with_compatibility(const StringName &p_class, const StringName &p_name,
+			uint64_t p_hash, bool *r_method_exists = nullptr, bool *r_is_deprecated = nullptr);
+	static MethodInfo info_from_bind(MethodBind *p_method);
+
+	// Script-overridable methods are resolved by the classes themselves; only the compatibility hashes
+	// of older signatures are kept.
+	static void add_virtual_method(const StringName &p_class, const MethodInfo &p_method, bool p_virtual = true,
+			const Vector<String> &p_arg_names = Vector<String>(), bool p_object_core = false);
+	static void add_virtual_compatibility_method(const StringName &p_class, const MethodInfo &p_method,
+			bool p_virtual = true, const Vector<String> &p_arg_names = Vector<String>(), bool p_object_core = false);
+	static void get_virtual_methods(const StringName &p_class, List<MethodInfo> *p_methods,
+			bool p_no_inheritance = false);
+	static Vector<uint32_t> get_virtual_method_compatibility_hashes(const StringName &p_class, const StringName &p_name);
+
+	// Constants, enums and signals live in the class's type record.
+	static void bind_integer_constant(const StringName &p_class, const StringName &p_enum, const StringName &p_name,
+			int64_t p_constant, bool p_is_bitfield = false);
+	static void get_integer_constant_list(const StringName &p_class, List<String> *p_constants,
+			bool p_no_inheritance = false);
+	static int64_t get_integer_constant(const StringName &p_class, const StringName &p_name, bool *p_success = nullptr);
+	static bool has_integer_constant(const StringName &p_class, const StringName &p_name, bool p_no_inheritance = false);
+	static StringName get_integer_constant_enum(const StringName &p_class, const StringName &p_name,
+			bool p_no_inheritance = false);
+	static void get_enum_list(const StringName &p_class, List<StringName> *p_enums, bool p_no_inheritance = false);
+	static void get_enum_constants(const StringName &p_class, const StringName &p_enum, List<StringName> *p_constants,
+			bool p_no_inheritance = false);
+	static bool has_enum(const StringName &p_class, const StringName &p_name, bool p_no_inheritance = false);
+	static bool is_enum_bitfield(const StringName &p_class, const StringName &p_name, bool p_no_inheritance = false);
+	static void add_signal(const StringName &p_class, const MethodInfo &p_signal);
+	static void get_signal_list(const StringName &p_class, List<MethodInfo> *p_signals, bool p_no_inheritance = false);
+	static bool has_signal(const StringName &p_class, const StringName &p_signal, bool p_no_inheritance = false);
+	static bool get_signal(const StringName &p_class, const StringName &p_signal, MethodInfo *r_signal);
+
+	// Properties, with the pseudo-entries that mark groups, subgroups and arrays in the listing.
+	static void add_property_group(const StringName &p_class, const String &p_name, const String &p_prefix = String(),
+			int p_indent_depth = 0);
+	static void add_property_subgroup(const StringName &p_class, const String &p_name,
+			const String &p_prefix = String(), int p_indent_depth = 0);
+	// Adding a name again lists it twice and keeps the later accessors.
+	static void add_property(const StringName &p_class, const PropertyInfo &p_property, const StringName &p_setter,
+			const StringName &p_getter, int p_index = -1);
+	static void add_property_array_count(const StringName &p_class, const String &p_label, const StringName &p_count_property,
+			const StringName &p_count_setter, const StringName &p_count_getter, const String &p_array_element_prefix,
+			uint32_t p_count_usage = PROPERTY_USAGE_DEFAULT);
+	static void add_property_array(const StringName &p_class, const StringName &p_path, const String &p_array_element_prefix);
+	static void add_linked_property(const StringName &, const String &, const String &) {}
+	static void set_property_default_value(const StringName &p_class, const StringName &p_name, const Variant &p_default);
+	static bool get_property_info(const StringName &p_class, const StringName &p_property, PropertyInfo *r_info,
+			bool p_no_inheritance = false, const Object *p_validator = nullptr);
+	static int get_property_index(const StringName &p_class, const StringName &p_property, bool *r_is_valid = nullptr);
+	static StringName get_property_setter(const StringName &p_class, const StringName &p_property);
+	static StringName get_property_getter(const StringName &p_class, const StringName &p_property);
+	static bool has_property(const StringName &p_class, const StringName &p_property, bool p_no_inheritance = false);
+	// Through the property's setter or getter; the getter side also answers constants, methods and
+	// signals of the object's classes by name. False when nothing has the name.
+	static bool set_property(Object *p_object, const StringName &p_property, const Variant &p_value,
+			bool *r_valid = nullptr);
+	static bool get_property(Object *p_object, const StringName &p_property, Variant &r_value);
 };

@@ -250,6 +250,7 @@ public:
 
 private:
 	friend class ClassDB;
+	friend class RefCounted;
 	friend struct ObjectTestAccess;
 	friend bool predelete_handler(Object *p_object);
 	friend void postinitialize_handler(Object *p_object);

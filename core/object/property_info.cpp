@@ -1,5 +1,8 @@
 #include "core/object/property_info.h"
 
+#include "core/string/vformat.h"
+#include "core/variant/array.h"
+#include "core/variant/dictionary.h"
 
 PropertyInfo::PropertyInfo(Variant::Type p_type, const String &p_name, PropertyHint p_hint, const String &p_hint_string,
 		uint32_t p_usage, const StringName &p_class_name) :
@@ -11,7 +14,94 @@ PropertyInfo::PropertyInfo(Variant::Type p_type, const String &p_name, PropertyH
 	}
 }
 
+PropertyInfo::operator Dictionary() const {
+	Dictionary dict;
+	dict["name"] = name;
+	dict["class_name"] = class_name;
+	dict["type"] = int64_t(type);
+	dict["hint"] = int64_t(hint);
+	dict["hint_string"] = hint_string;
+	dict["usage"] = int64_t(usage);
+	return dict;
+}
+
+PropertyInfo PropertyInfo::from_dict(const Dictionary &p_dict) {
+	PropertyInfo info;
+	if (p_dict.has("type")) {
+		// Type codes come from scripts and extension libraries and later index per-type tables.
+		const int64_t code = p_dict["type"];
+		if (code >= 0 && code < Variant::VARIANT_MAX) {
+			info.type = Variant::Type(code);
+		} else {
+			report_error(__FUNCTION__, __FILE__, __LINE__,
+					vformat("Property type %d is not a value type (0 to %d); using NIL.", code,
+							int64_t(Variant::VARIANT_MAX - 1)));
+		}
+	}
+	if (p_dict.has("name")) {
+		info.name = p_dict["name"];
+	}
+	if (p_dict.has("class_name")) {
+		info.class_name = p_dict["class_name"];
+	}
+	if (p_dict.has("hint")) {
+		info.hint = PropertyHint(int32_t(p_dict["hint"]));
+	}
+	if (p_dict.has("hint_string")) {
+		info.hint_string = p_dict["hint_string"];
+	}
+	if (p_dict.has("usage")) {
+		info.usage = p_dict["usage"];
+	}
+	return info;
+}
+
 bool PropertyInfo::operator==(const PropertyInfo &p_info) const {
 	return type == p_info.type && name == p_info.name && class_name == p_info.class_name && hint == p_info.hint &&
 			hint_string == p_info.hint_string && usage == p_info.usage;
+}
+
+MethodInfo::operator Dictionary() const {
+	Dictionary dict;
+	dict["name"] = name;
+	Array args;
+	for (int64_t i = 0; i < arguments.size(); i++) {
+		args.push_back(Dictionary(arguments[i]));
+	}
+	dict["args"] = args;
+	Array default_args;
+	for (int64_t i = 0; i < default_arguments.size(); i++) {
+		default_args.push_back(default_arguments[i]);
+	}
+	dict["default_args"] = default_args;
+	dict["flags"] = int64_t(flags);
+	dict["id"] = int64_t(id);
+	dict["return"] = Dictionary(return_val);
+	return dict;
+}
+
+MethodInfo MethodInfo::from_dict(const Dictionary &p_dict) {
+	MethodInfo info;
+	if (p_dict.has("name")) {
+		info.name = p_dict["name"];
+	}
+	if (p_dict.has("args")) {
+		const Array args = p_dict["args"];
+		for (int32_t i = 0; i < args.size(); i++) {
+			info.arguments.push_back(PropertyInfo::from_dict(args[i]));
+		}
+	}
+	if (p_dict.has("default_args")) {
+		const Array default_args = p_dict["default_args"];
+		for (int32_t i = 0; i < default_args.size(); i++) {
+			info.default_arguments.push_back(default_args[i]);
+		}
+	}
+	if (p_dict.has("return")) {
+		info.return_val = PropertyInfo::from_dict(p_dict["return"]);
+	}
+	if (p_dict.has("flags")) {
+		info.flags = p_dict["flags"];
+	}
+	return info;
 }

@@ -127,6 +127,12 @@ struct PropertyInfo {
 
 	bool operator==(const PropertyInfo &p_info) const;
 	bool operator!=(const PropertyInfo &p_info) const { return !(*this == p_info); }
+
+	// The dictionary form scripts and extensions exchange: name, class_name, type, hint, hint_string,
+	// usage.
+	operator Dictionary() const;
+	// Missing keys keep their defaults; a type outside the value types is reported and becomes NIL.
+	static PropertyInfo from_dict(const Dictionary &p_dict);
 };
 
 // One method or signal: its name, return value, arguments and the defaults of the last arguments.
@@ -150,4 +156,9 @@ struct MethodInfo {
 		arguments.push_back(p_first);
 		(arguments.push_back(p_rest), ...);
 	}
+
+	// The dictionary form: name, args, default_args, flags, id, return.
+	operator Dictionary() const;
+	// Missing keys keep their defaults.
+	static MethodInfo from_dict(const Dictionary &p_dict);
 };

@@ -26,4 +26,8 @@ public:
 	// The type of a script property; `r_is_valid` tells whether the script has it.
 	virtual Variant::Type get_property_type(const StringName &p_name, bool *r_is_valid = nullptr) const = 0;
 	virtual void notification(int p_notification, bool p_reversed = false) = 0;
+	// The object's reference count rose to 2.
+	virtual void refcount_incremented() {}
+	// The count fell to 1 or 0; false keeps the object alive.
+	virtual bool refcount_decremented() { return true; }
 };

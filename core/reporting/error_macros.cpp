@@ -2,6 +2,7 @@
 
 #include "core/os/atomic_flag.h"
 #include "core/os/mutex.h"
+#include "core/os/os.h"
 #include "core/string/narrow_string.h"
 #include "core/string/ustring.h"
 
@@ -81,11 +82,14 @@ static void notify_error_handlers(const char *p_function, const char *p_file, in
 	global_unlock();
 }
 
-// Hands a report to the OS layer's loggers. Until the OS layer exists the report is written to
-// standard error in the same two-line form the loggers use.
+// Hands a report to the OS layer's loggers. Without an OS layer the report is written to standard
+// error in the same two-line form the loggers use.
 static void print_error_to_os(const char *p_function, const char *p_file, int p_line, const char *p_error,
 		const char *p_message, bool p_editor_notify, ErrorKind p_kind) {
-	(void)p_editor_notify;
+	if (OS *os = OS::get_singleton()) {
+		os->print_error(p_function, p_file, p_line, p_error, p_message, p_editor_notify, p_kind);
+		return;
+	}
 	write_report_lines(p_function, p_file, p_line, has_text(p_message) ? p_message : p_error, p_kind);
 }
 
@@ -178,7 +182,11 @@ void report_error_immediate(const char *p_text, ErrorKind p_kind) {
 		return;
 	}
 	error_reentry_guard = true;
-	fprintf(stderr, "%s: %s\n", error_kind_text(p_kind), p_text);
+	if (OS *os = OS::get_singleton()) {
+		os->printerr("%s: %s\n", error_kind_text(p_kind), p_text);
+	} else {
+		fprintf(stderr, "%s: %s\n", error_kind_text(p_kind), p_text);
+	}
 	notify_error_handlers("", "", 0, p_text, "", false, p_kind);
 	error_reentry_guard = false;
 }

@@ -4,6 +4,7 @@
 #include "core/math/math_funcs.h"
 #include "core/os/atomic_flag.h"
 #include "core/os/mutex.h"
+#include "core/os/os.h"
 #include "core/reporting/error_macros.h"
 #include "core/string/narrow_string.h"
 #include "core/string/ustring.h"
@@ -72,14 +73,36 @@ void print_fallback(const String &p_string, bool p_to_error_stream, bool p_reent
 	write_text(stream, p_string, true);
 }
 
-// The OS layer's output operations (print, print_rich, printerr). Until the OS layer exists its
-// loggers are stood in for by the standard streams they write to.
+// The OS layer's output operations. Without an OS layer the text goes to the standard streams its
+// loggers write to.
 static void os_print(const String &p_string, bool p_line_break) {
-	write_text(stdout, p_string, p_line_break);
+	OS *os = OS::get_singleton();
+	if (os == nullptr) {
+		write_text(stdout, p_string, p_line_break);
+		return;
+	}
+	const NarrowString text = p_string.to_utf8_bytes();
+	os->print(p_line_break ? "%s\n" : "%s", text.get_data());
+}
+
+static void os_print_rich(const String &p_string) {
+	OS *os = OS::get_singleton();
+	if (os == nullptr) {
+		write_text(stdout, p_string, true);
+		return;
+	}
+	const NarrowString text = p_string.to_utf8_bytes();
+	os->print_rich("%s\n", text.get_data());
 }
 
 static void os_printerr(const String &p_string) {
-	write_text(stderr, p_string, true);
+	OS *os = OS::get_singleton();
+	if (os == nullptr) {
+		write_text(stderr, p_string, true);
+		return;
+	}
+	const NarrowString text = p_string.to_utf8_bytes();
+	os->printerr("%s\n", text.get_data());
 }
 
 // Where a line goes once its switch let it through. `p_shown` is what the streams get, `p_told` what
@@ -104,6 +127,8 @@ static void print_line_and_notify(const String &p_shown, const String &p_told, P
 	print_reentry_guard = true;
 	if (is_error) {
 		os_printerr(p_shown);
+	} else if (p_kind == PrintLineKind::RICH_LINE) {
+		os_print_rich(p_shown);
 	} else {
 		os_print(p_shown, true);
 	}
@@ -148,7 +173,8 @@ void print_raw_text(const String &p_string) {
 
 bool is_verbose_output_enabled() {
 	// The switch belongs to the OS layer; without one, verbose output is off.
-	return false;
+	const OS *os = OS::get_singleton();
+	return os != nullptr && os->is_stdout_verbose();
 }
 
 // Rich text conversion.

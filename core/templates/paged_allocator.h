@@ -62,8 +62,10 @@ class PagedAllocator {
 		allocs_available += page_size;
 	}
 
-	void _reset() {
-		FAIL_COND(allocs_available < pages_allocated * page_size);
+	void _reset(bool p_allow_unfreed_objects) {
+		if (!p_allow_unfreed_objects) {
+			FAIL_COND(allocs_available < pages_allocated * page_size);
+		}
 		for (uint32_t i = 0; i < pages_allocated; i++) {
 			free_static(page_pool[i]);
 			free_static(available_pool[i]);
@@ -110,10 +112,11 @@ public:
 		allocs_available++;
 	}
 
-	// Gives every page back; refused while any slot is in use.
-	void reset() {
+	// Gives every page back; refused while any slot is in use unless `p_allow_unfreed_objects` is set,
+	// in which case the live objects are dropped without their destructors running.
+	void reset(bool p_allow_unfreed_objects = false) {
 		LockGuard guard(spin_lock);
-		_reset();
+		_reset(p_allow_unfreed_objects);
 	}
 
 	explicit PagedAllocator(uint32_t p_page_size = DEFAULT_PAGE_SIZE) { configure(p_page_size); }
@@ -126,7 +129,7 @@ public:
 		if (allocs_available < pages_allocated * page_size) {
 			paged_allocator_report_leak(typeid(T).name());
 		} else {
-			_reset();
+			_reset(false);
 		}
 	}
 };

@@ -175,6 +175,41 @@ class SortArray {
 		}
 	}
 
+	// Leaves the p_middle − p_first smallest elements of [p_first, p_last) in [p_first, p_middle) as a
+	// max-heap, so that its top is the largest of them.
+	void partial_select(int64_t p_first, int64_t p_middle, int64_t p_last, T *p_array) const {
+		const int64_t len = p_middle - p_first;
+		for (int64_t parent = (len - 2) / 2; len >= 2 && parent >= 0; parent--) {
+			adjust_heap(p_first, parent, len, std::move(p_array[p_first + parent]), p_array);
+		}
+		for (int64_t i = p_middle; i < p_last; i++) {
+			if (compare(p_array[i], p_array[p_first])) {
+				T value = std::move(p_array[i]);
+				p_array[i] = std::move(p_array[p_first]);
+				adjust_heap(p_first, 0, len, std::move(value), p_array);
+			}
+		}
+	}
+
+	void introselect(int64_t p_first, int64_t p_nth, int64_t p_last, T *p_array, int64_t p_max_depth) const {
+		while (p_last - p_first > 3) {
+			if (p_max_depth == 0) {
+				partial_select(p_first, p_nth + 1, p_last, p_array);
+				std::swap(p_array[p_first], p_array[p_nth]);
+				return;
+			}
+			p_max_depth--;
+			const int64_t pivot = median_of_3(p_array, p_first, p_first + (p_last - p_first) / 2, p_last - 1);
+			const int64_t cut = partitioner(p_first, p_last, pivot, p_array);
+			if (cut <= p_nth) {
+				p_first = cut;
+			} else {
+				p_last = cut;
+			}
+		}
+		insertion_sort(p_first, p_last, p_array);
+	}
+
 	// Two per halving of `p_len` down to 1.
 	static int64_t depth_limit(int64_t p_len) {
 		int64_t halvings = 0;
@@ -188,6 +223,15 @@ class SortArray {
 public:
 	// The less-than predicate.
 	mutable Comparator compare;
+
+	// Puts at place p_nth of [p_first, p_last) the element a full sort would put there, with no greater
+	// element before it and no smaller one after it; the rest stays unordered.
+	void nth_element(int64_t p_first, int64_t p_last, int64_t p_nth, T *p_array) const {
+		if (p_first == p_last || p_nth == p_last) {
+			return;
+		}
+		introselect(p_first, p_nth, p_last, p_array, depth_limit(p_last - p_first));
+	}
 
 	// Sorts elements 0 … p_len − 1 of `p_array` in place.
 	void sort(T *p_array, int64_t p_len) const {

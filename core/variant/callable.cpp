@@ -2,6 +2,7 @@
 
 #include "core/os/memory.h"
 #include "core/reporting/error_macros.h"
+#include "core/templates/hashfuncs.h"
 
 #include <cstddef>
 
@@ -76,4 +77,22 @@ Callable::~Callable() {
 	if (is_custom()) {
 		_release_custom(custom);
 	}
+}
+
+uint32_t Callable::hash() const {
+	uint32_t h = method.hash();
+	const uint64_t word = is_custom() ? uint64_t(reinterpret_cast<uintptr_t>(custom)) : object;
+	h = hash_murmur3_one_32(uint32_t(word & 0xFFFFFFFF), h);
+	h = hash_murmur3_one_32(uint32_t(word >> 32), h);
+	return hash_fmix32(h);
+}
+
+bool Callable::operator==(const Callable &p_callable) const {
+	if (is_custom() != p_callable.is_custom()) {
+		return false;
+	}
+	if (is_custom()) {
+		return custom == p_callable.custom;
+	}
+	return object == p_callable.object && method == p_callable.method;
 }

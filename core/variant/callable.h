@@ -75,6 +75,13 @@ public:
 	bool is_null() const { return method.is_empty() && object == 0; }
 	bool is_custom() const { return method.is_empty() && object != 0; }
 	bool is_standard() const { return !method.is_empty(); }
+
+	// Standard and null: the method name's hash mixed with the object word. Custom: stands in with the
+	// custom's address until customs hash themselves.
+	uint32_t hash() const;
+	// Customs are equal when they are the same custom; the others by object word and method name.
+	bool operator==(const Callable &p_callable) const;
+	bool operator!=(const Callable &p_callable) const { return !(*this == p_callable); }
 };
 
 // The signal `name` of the object with instance id `object`, in two 64-bit words. It never keeps the

@@ -19,4 +19,23 @@ struct ContainerTypeValidate {
 	Script *script = nullptr;
 	// How messages name the container. Points at a static text that is never freed.
 	const char *place_name = "container";
+
+	// Accepts the value unchanged, converts it in place to the element type, or reports and rejects
+	// it. p_operation is the verb the messages use.
+	bool validate(Variant &r_variant, const char *p_operation = "use") const;
+	// The class and script part of validate, for a value of type OBJECT (or Nil).
+	bool _internal_validate_object(const Variant &p_variant, const char *p_operation) const;
+
+	// Same type, class name and script object; the place name plays no part.
+	bool operator==(const ContainerTypeValidate &p_other) const;
+	bool operator!=(const ContainerTypeValidate &p_other) const { return !(*this == p_other); }
+	// Whether every value p_other admits unchanged is admitted unchanged here too.
+	bool covers(const ContainerTypeValidate &p_other) const;
+
+private:
+	bool _internal_validate(Variant &r_variant, const char *p_operation) const;
 };
+
+// Builds a value of p_type from the single argument p_from; false when no one-argument constructor of
+// that type takes it. Stands in for the constructor table's generic call.
+bool container_construct_from_one(Variant::Type p_type, const Variant &p_from, Variant &r_result);

@@ -1,14 +1,21 @@
 #pragma once
 
-#include <cstdint>
+#include "core/templates/local_vector.h"
 
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+class Array;
+class Variant;
 struct DictionarySharedData;
 
 // A map from values to values behind a handle: copies of the handle share one reference-counted
 // record, so a change made through one is seen through all of them. An independent copy is made only
-// on request.
+// on request. Entries keep the order in which their keys were first inserted.
 class Dictionary {
 	friend struct DictionaryTestAccess;
+	friend struct DictionaryTypingTestAccess;
 
 	DictionarySharedData *_p = nullptr; // Never null while the handle is in use.
 
@@ -16,13 +23,77 @@ class Dictionary {
 	void _unref();
 
 public:
+	// A position in entry order; the null position is the end.
+	class ConstIterator {
+		friend class Dictionary;
+		const void *_element = nullptr;
+
+	public:
+		const Variant &key() const;
+		const Variant &value() const;
+		ConstIterator &operator++();
+		bool operator==(const ConstIterator &p_other) const { return _element == p_other._element; }
+		bool operator!=(const ConstIterator &p_other) const { return _element != p_other._element; }
+	};
+
 	// An empty, writable, untyped dictionary of its own.
 	Dictionary();
 	Dictionary(const Dictionary &p_from);
+	// Each pair in order is assigned through operator[], so a repeated key keeps its first place.
+	Dictionary(std::initializer_list<std::pair<Variant, Variant>> p_pairs);
 	Dictionary &operator=(const Dictionary &p_from);
 	~Dictionary();
 
 	int32_t size() const;
 	bool is_empty() const;
 	bool is_read_only() const;
+
+	// Identity of the shared record: equal exactly for handles that share it.
+	const void *data_identity() const;
+	bool shares_data_with(const Dictionary &p_other) const;
+
+	// The stored value; a missing key is inserted with the value type's default. On a read-only
+	// dictionary, a copy that is never written back.
+	Variant &operator[](const Variant &p_key);
+	// The stored value; a missing key is reported and answered with a shared Nil.
+	const Variant &operator[](const Variant &p_key) const;
+	// The stored value, or null for a missing or rejected key.
+	const Variant *getptr(const Variant &p_key) const;
+	Variant *getptr(const Variant &p_key);
+	Variant get_valid(const Variant &p_key) const;
+	Variant get(const Variant &p_key, const Variant &p_default) const;
+	Variant get_or_add(const Variant &p_key, const Variant &p_default);
+	// Inserts or replaces; false when refused.
+	bool set(const Variant &p_key, const Variant &p_value);
+	bool has(const Variant &p_key) const;
+	bool has_all(const Array &p_keys) const;
+	// The first key in entry order whose value equals p_value; Nil when none does.
+	Variant find_key(const Variant &p_value) const;
+	bool erase(const Variant &p_key);
+	void clear();
+	void reserve(int64_t p_new_capacity);
+
+	Array keys() const;
+	Array values() const;
+	// Copies of the keys in entry order, in a vector of the caller's own.
+	LocalVector<Variant> keys_in_order() const;
+	// The key or value p_position entries from the first; Nil outside the entries.
+	Variant key_at_position(int32_t p_position) const;
+	Variant value_at_position(int32_t p_position) const;
+	// The key after p_key in entry order (the first for null); null at the end or for a missing key.
+	const Variant *next(const Variant *p_key = nullptr) const;
+
+	// Makes the dictionary read-only for good.
+	void make_read_only();
+
+	bool operator==(const Dictionary &p_other) const;
+	bool operator!=(const Dictionary &p_other) const { return !(*this == p_other); }
+	// Content equality; depth guards against dictionaries that contain themselves.
+	bool recursive_equal(const Dictionary &p_other, int p_recursion_count) const;
+	uint32_t hash() const;
+	// Depends on entry order.
+	uint32_t recursive_hash(int p_recursion_count) const;
+
+	ConstIterator begin() const;
+	ConstIterator end() const;
 };

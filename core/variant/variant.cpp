@@ -18,6 +18,7 @@
 #include "core/math/vector4.h"
 #include "core/math/vector4i.h"
 #include "core/object/object.h"
+#include "core/object/ref_counted.h"
 #include "core/string/node_path.h"
 #include "core/string/string_name.h"
 #include "core/string/ustring.h"
@@ -26,7 +27,6 @@
 #include "core/variant/array.h"
 #include "core/variant/callable.h"
 #include "core/variant/dictionary.h"
-#include "core/variant/ref_counted_stand_in.h"
 #include "core/variant/variant_pools.h"
 
 #include <cstddef>
@@ -68,10 +68,7 @@ bool object_reference(Object *p_object) {
 
 // Drops the reference a record held; the last one deletes the object unless pre-deletion refuses.
 void object_unreference(Object *p_object) {
-	RefCounted *ref_counted = static_cast<RefCounted *>(p_object);
-	if (ref_counted->unreference()) {
-		memdelete(ref_counted);
-	}
+	release_reference(static_cast<RefCounted *>(p_object));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/os/atomic_ref_count.h"
 #include "core/os/memory.h"
 #include "core/templates/vector.h"
+#include "core/variant/callable.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -34,6 +35,9 @@ struct Vector3;
 struct Vector3i;
 struct Vector4;
 struct Vector4i;
+struct MethodInfo;
+template <class T>
+class List;
 
 // The packed arrays are copy-on-write vectors; a Variant holds one inside a shared wrapper.
 using PackedByteArray = Vector<uint8_t>;
@@ -248,6 +252,10 @@ private:
 	void _construct_default(Type p_type);
 	template <class T>
 	T _to_int() const;
+	// Equality and order of one type through the operator table (with stand-ins for the types whose
+	// operators are not registered yet).
+	bool _equal_by_operator(const Variant &p_other) const;
+	bool _less_by_operator(const Variant &p_other) const;
 
 public:
 	Variant() { _zero_payload(); }
@@ -451,6 +459,53 @@ public:
 	bool in(const Variant &p_value, bool *r_valid = nullptr) const;
 	// The truth value, as operator bool.
 	bool booleanize() const { return !is_zero_value(); }
+
+	// The hash of Variant keys in the engine's maps; values that hash_compare calls equal hash equally.
+	uint32_t hash() const;
+	// The hash, with the nesting depth handed to containers so they can stop at their limit.
+	uint32_t recursive_hash(int p_recursion_count) const;
+	// The equality that matches hash(): different types never meet; a NaN float equals a NaN float
+	// unless p_semantic_comparison is false (NaN components of math values always match).
+	bool hash_compare(const Variant &p_variant, int p_recursion_count = 0, bool p_semantic_comparison = true) const;
+	bool operator==(const Variant &p_variant) const;
+	// Different types order by type number; equal types by their less-than operator.
+	bool operator<(const Variant &p_variant) const;
+	// Identity: the same object, the same shared container or packed-array wrapper; otherwise equality.
+	bool is_same(const Variant &p_variant) const;
+
+	// Constructors by type and index (variant_construct.cpp). The validated form trusts that each
+	// argument holds its declared type; the pointer form works on raw values and builds into storage
+	// that holds no live value.
+	using ValidatedConstructor = void (*)(Variant *r_base, const Variant **p_args);
+	using PtrConstructor = void (*)(void *r_base, const void **p_args);
+	// Runs the first constructor whose argument count fits and whose argument types convert strictly.
+	static void construct(Type p_type, Variant &r_base, const Variant **p_args, int32_t p_argcount,
+			Callable::CallError &r_error);
+	static int32_t get_constructor_count(Type p_type);
+	static ValidatedConstructor get_validated_constructor(Type p_type, int32_t p_constructor);
+	static PtrConstructor get_ptr_constructor(Type p_type, int32_t p_constructor);
+	static int32_t get_constructor_argument_count(Type p_type, int32_t p_constructor);
+	static Type get_constructor_argument_type(Type p_type, int32_t p_constructor, int32_t p_argument);
+	static String get_constructor_argument_name(Type p_type, int32_t p_constructor, int32_t p_argument);
+	// Appends one description per constructor of the type, in index order.
+	static void get_constructor_list(Type p_type, List<MethodInfo> *r_list);
+
+	// Releases a raw value of its type held outside any Variant (variant_destruct.cpp).
+	using ValueDestructor = void (*)(void *p_base);
+	// Null for the types whose raw values own nothing.
+	static ValueDestructor get_ptr_destructor(Type p_type);
+	static bool has_destructor(Type p_type);
+};
+
+// Key equality for tables where a String key and a StringName key with the same text are one key.
+struct TextKeyComparator {
+	static bool compare(const Variant &p_lhs, const Variant &p_rhs);
+};
+
+// Key order for sorted output: texts (String or StringName) by code point, a prefix first; other
+// values as Variant::operator<.
+struct TextKeyOrder {
+	static bool compare(const Variant &p_lhs, const Variant &p_rhs);
 };
 
 inline Variant::PackedArrayRefBase::~PackedArrayRefBase() {}

@@ -1,7 +1,7 @@
 #include "core/object/class_db.h"
 
 #include "core/object/object_ov_extension.h"
-#include "core/variant/ref_counted_stand_in.h"
+#include "core/object/ref_counted.h"
 
 #include "tests/core/object/object_test_access.h"
 #include "tests/core/string/string_test_support.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/object/object.h"
-#include "core/variant/ref_counted_stand_in.h"
+#include "core/object/ref_counted.h"
 
 // A reference-counted object that tells when it is destroyed.
 class DestructionProbe : public RefCounted {

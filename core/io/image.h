@@ -1,0 +1,190 @@
+#pragma once
+
+#include "core/io/resource.h"
+#include "core/reporting/error_list.h"
+#include "core/templates/vector.h"
+
+#include <cstdint>
+
+struct Color;
+struct Vector2i;
+class String;
+
+// The engine's in-memory picture: a width, a height, a pixel format and one byte buffer holding
+// level 0 and, when `mipmaps` is set, every further mipmap level back to back. The buffer is
+// copy-on-write, so copies of an image share their bytes until one of them writes.
+class Image : public Resource {
+	OVCLASS(Image, Resource);
+
+public:
+	// The 47 pixel formats. Values 17 to 38 are block-compressed; the rest store pixel by pixel.
+	enum Format : int32_t {
+		FORMAT_L8,
+		FORMAT_LA8,
+		FORMAT_R8,
+		FORMAT_RG8,
+		FORMAT_RGB8,
+		FORMAT_RGBA8,
+		FORMAT_RGBA4444,
+		FORMAT_RGB565,
+		FORMAT_RF,
+		FORMAT_RGF,
+		FORMAT_RGBF,
+		FORMAT_RGBAF,
+		FORMAT_RH,
+		FORMAT_RGH,
+		FORMAT_RGBH,
+		FORMAT_RGBAH,
+		FORMAT_RGBE9995,
+		FORMAT_DXT1,
+		FORMAT_DXT3,
+		FORMAT_DXT5,
+		FORMAT_RGTC_R,
+		FORMAT_RGTC_RG,
+		FORMAT_BPTC_RGBA,
+		FORMAT_BPTC_RGBF,
+		FORMAT_BPTC_RGBFU,
+		FORMAT_ETC,
+		FORMAT_ETC2_R11,
+		FORMAT_ETC2_R11S,
+		FORMAT_ETC2_RG11,
+		FORMAT_ETC2_RG11S,
+		FORMAT_ETC2_RGB8,
+		FORMAT_ETC2_RGBA8,
+		FORMAT_ETC2_RGB8A1,
+		FORMAT_ETC2_RA_AS_RG,
+		FORMAT_DXT5_RA_AS_RG,
+		FORMAT_ASTC_4x4,
+		FORMAT_ASTC_4x4_HDR,
+		FORMAT_ASTC_8x8,
+		FORMAT_ASTC_8x8_HDR,
+		FORMAT_R16,
+		FORMAT_RG16,
+		FORMAT_RGB16,
+		FORMAT_RGBA16,
+		FORMAT_R16I,
+		FORMAT_RG16I,
+		FORMAT_RGB16I,
+		FORMAT_RGBA16I,
+		FORMAT_MAX
+	};
+
+	// How `resize` samples the source.
+	enum Interpolation : int32_t {
+		INTERPOLATE_NEAREST,
+		INTERPOLATE_BILINEAR,
+		INTERPOLATE_CUBIC,
+		INTERPOLATE_TRILINEAR,
+		INTERPOLATE_LANCZOS,
+	};
+
+	// The outcome of checking a list of images meant to form a 3D texture.
+	enum Validate3DResult : int32_t {
+		VALIDATE_3D_OK,
+		VALIDATE_3D_EMPTY_IMAGE,
+		VALIDATE_3D_MISSING_IMAGES,
+		VALIDATE_3D_TOO_MANY_IMAGES,
+		VALIDATE_3D_SIZE_MISMATCH,
+		VALIDATE_3D_FORMAT_MISMATCH,
+		VALIDATE_3D_HAS_MIPMAPS,
+	};
+
+	static constexpr int32_t MAX_WIDTH = 1 << 24;
+	static constexpr int32_t MAX_HEIGHT = 1 << 24;
+	// The largest width × height.
+	static constexpr int32_t MAX_PIXELS = 1 << 28;
+
+private:
+	Format format = FORMAT_L8;
+	Vector<uint8_t> data;
+	int32_t width = 0;
+	int32_t height = 0;
+	bool mipmaps = false;
+
+	// Bytes of one level of the given size, its sides rounded up to the format's block.
+	static int64_t _level_size(int32_t p_width, int32_t p_height, Format p_format);
+	// Offset, size and dimensions of level `p_level` of a w × h image; halving stops at the block.
+	static void _level_layout(int32_t p_width, int32_t p_height, Format p_format, int32_t p_level, int64_t &r_offset,
+			int64_t &r_size, int32_t &r_level_width, int32_t &r_level_height);
+	// Rewrites every level of an uncompressed image into `p_dst_format`. Fails only when the new
+	// buffer cannot be allocated (reported).
+	static Error _convert_levels(const Vector<uint8_t> &p_src, Format p_src_format, int32_t p_width, int32_t p_height,
+			bool p_mipmaps, Format p_dst_format, Vector<uint8_t> &r_dst);
+	// Fills levels 1 and up of `p_data`, which holds the whole chain, from level 0.
+	static void _generate_levels(uint8_t *p_data, int32_t p_width, int32_t p_height, Format p_format,
+			bool p_renormalize);
+
+public:
+	// Bytes per pixel (1 for block formats, 0 for a value out of range).
+	static int32_t get_format_pixel_size(Format p_format);
+	// Right shift applied to a level's byte count: 1 for 4-bit block formats, 2 for ASTC 8x8.
+	static int32_t get_format_pixel_rshift(Format p_format);
+	// The side to which level sizes are rounded: 4 or 8 for block formats, 1 otherwise.
+	static int32_t get_format_block_size(Format p_format);
+	// The smallest width and height the level layout reports for the format.
+	static void get_format_min_pixel_size(Format p_format, int32_t &r_width, int32_t &r_height);
+	static bool is_format_compressed(Format p_format);
+	// The display name; a value out of range is reported and gives an empty string.
+	static String get_format_name(Format p_format);
+
+	// Byte size of levels 0 to `p_mipmaps` (the whole chain when negative); writes the number of
+	// levels after level 0, and the size of the level after the last one counted.
+	static int64_t compute_mipmap_chain_size(int32_t p_width, int32_t p_height, Format p_format, int32_t &r_mipmaps,
+			int32_t p_mipmaps = -1, int32_t *r_next_width = nullptr, int32_t *r_next_height = nullptr);
+	static int64_t get_image_data_size(int32_t p_width, int32_t p_height, Format p_format, bool p_mipmaps);
+	// Levels after level 0 in a full chain.
+	static int32_t get_image_required_mipmaps(int32_t p_width, int32_t p_height, Format p_format);
+
+	// Levels after level 0 that `data` holds.
+	int32_t get_mipmap_count() const;
+	// Byte offset of a held level; -1 (reported) for any other.
+	int64_t get_mipmap_offset(int32_t p_mipmap) const;
+	// Unchecked: a negative level gives offset and size 0; levels past the chain continue the
+	// recurrence at the minimum size.
+	void get_mipmap_offset_and_size(int32_t p_mipmap, int64_t &r_offset, int64_t &r_size) const;
+	void get_mipmap_offset_size_and_dimensions(int32_t p_mipmap, int64_t &r_offset, int64_t &r_size,
+			int32_t &r_width, int32_t &r_height) const;
+
+	// Zero-filled storage for the size and format; a refused size or format is reported and leaves
+	// the image as it was.
+	void initialize_data(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format);
+	// A new image set up by initialize_data; without pixels when that refused.
+	static Ref<Image> create(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format);
+	static Ref<Image> create_empty(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format);
+
+	int32_t get_width() const { return width; }
+	int32_t get_height() const { return height; }
+	Vector2i get_size() const;
+	Format get_format() const { return format; }
+	bool has_mipmaps() const { return mipmaps; }
+	bool is_empty() const { return data.is_empty(); }
+	bool is_compressed() const { return is_format_compressed(format); }
+	// True when width and height each have exactly one bit set.
+	bool is_size_po2() const;
+	const uint8_t *ptr() const { return data.ptr(); }
+	// Makes the bytes this image's own first.
+	uint8_t *ptrw() { return data.ptrw(); }
+
+	static Validate3DResult validate_3d_image(Format p_format, int32_t p_width, int32_t p_height, int32_t p_depth,
+			bool p_mipmaps, const Vector<Ref<Image>> &p_images);
+	static String get_3d_validation_message(Validate3DResult p_result);
+
+	// The colour of pixel `p_ofs` of the level starting at `p_ptr`, in this image's format. Bounds
+	// are the caller's; a compressed format is reported and reads as Color().
+	Color _get_color_at_ofs(const uint8_t *p_ptr, uint32_t p_ofs) const;
+	// Writes `p_color` in this image's format; a compressed format is reported and writes nothing.
+	void _set_color_at_ofs(uint8_t *p_ptr, uint32_t p_ofs, const Color &p_color) const;
+
+	// Rewrites every level into the new format. Compressed formats are refused.
+	void convert(Format p_new_format);
+	// Fills the whole chain from level 0 with a 2×2 box filter, optionally renormalising RGB normals.
+	Error generate_mipmaps(bool p_renormalize = false);
+	// Resamples level 0 to the new size; the format stays and a mipmap chain is rebuilt.
+	void resize(int32_t p_width, int32_t p_height, Interpolation p_interpolation = INTERPOLATE_BILINEAR);
+	// Resizes each side to the next power of two (both to the larger with `p_square`).
+	void resize_to_po2(bool p_square = false, Interpolation p_interpolation = INTERPOLATE_BILINEAR);
+
+	Image() {}
+	Image(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format);
+	~Image() override;
+};

@@ -1,0 +1,9 @@
+#include "core/io/resource.h"
+
+// SHELL: see resource.h.
+
+Resource::Resource() {
+	_define_ancestry(ANCESTRY_RESOURCE);
+}
+
+Resource::~Resource() {}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/reporting/error_list.h"
+#include "core/string/ustring.h"
+#include "core/templates/vector.h"
+
+#include <cstdint>
+
+// The kinds of MIDI message: the high four bits of a channel message's status byte, or the whole
+// status byte of a system message.
+enum MIDIMessage : int32_t {
+	MIDI_MESSAGE_NONE = 0,
+	MIDI_MESSAGE_NOTE_OFF = 0x8,
+	MIDI_MESSAGE_NOTE_ON = 0x9,
+	MIDI_MESSAGE_AFTERTOUCH = 0xA,
+	MIDI_MESSAGE_CONTROL_CHANGE = 0xB,
+	MIDI_MESSAGE_PROGRAM_CHANGE = 0xC,
+	MIDI_MESSAGE_CHANNEL_PRESSURE = 0xD,
+	MIDI_MESSAGE_PITCH_BEND = 0xE,
+	MIDI_MESSAGE_SYSTEM_EXCLUSIVE = 0xF0,
+	MIDI_MESSAGE_QUARTER_FRAME = 0xF1,
+	MIDI_MESSAGE_SONG_POSITION_POINTER = 0xF2,
+	MIDI_MESSAGE_SONG_SELECT = 0xF3,
+	MIDI_MESSAGE_TUNE_REQUEST = 0xF6,
+	MIDI_MESSAGE_TIMING_CLOCK = 0xF8,
+	MIDI_MESSAGE_START = 0xFA,
+	MIDI_MESSAGE_CONTINUE = 0xFB,
+	MIDI_MESSAGE_STOP = 0xFC,
+	MIDI_MESSAGE_ACTIVE_SENSING = 0xFE,
+	MIDI_MESSAGE_SYSTEM_RESET = 0xFF,
+};
+
+// What one MIDI message becomes: the properties of its input event. Properties a message does not
+// carry stay 0.
+struct MIDIEventFields {
+	int32_t device = 0;
+	int32_t channel = 0;
+	MIDIMessage message = MIDI_MESSAGE_NONE;
+	int32_t pitch = 0;
+	int32_t velocity = 0;
+	int32_t instrument = 0;
+	int32_t pressure = 0;
+	int32_t controller_number = 0;
+	int32_t controller_value = 0;
+};
+
+// The base of a platform's MIDI input driver: one per process. A driver opens the system's input
+// devices and hands every complete message to send_event; drivers that receive raw bytes feed them
+// through a Parser per device instead.
+class MIDIDriver {
+	static inline MIDIDriver *singleton = nullptr;
+
+public:
+	// Takes every event send_event builds, until input events can be handed to the input singleton.
+	typedef void (*EventSink)(const MIDIEventFields &p_event);
+
+	// Turns one device's byte stream into messages: running status, system-exclusive data skipped,
+	// real-time bytes delivered wherever they fall.
+	class Parser {
+	public:
+		enum class StatusCategory {
+			DATA, // Below 0x80.
+			VOICE, // 0x80 to 0xEF: channel messages.
+			SYSEX_BEGIN, // 0xF0.
+			SYSTEM_COMMON, // 0xF1 to 0xF6.
+			SYSEX_END, // 0xF7.
+			REALTIME, // 0xF8 to 0xFF.
+		};
+
+		static StatusCategory status_category(uint8_t p_byte);
+		// 0 for a data byte, the high four bits of a channel message, the byte itself from 0xF0 up.
+		static MIDIMessage status_to_message(uint8_t p_byte);
+		// The low four bits of a channel message, else 0.
+		static uint8_t channel_from_status(uint8_t p_byte);
+		// How many data bytes follow a status of this kind.
+		static uint8_t expected_data(MIDIMessage p_message);
+
+		// Consumes one byte, sending each message as it completes.
+		void parse_fragment(uint8_t p_byte);
+
+		explicit Parser(int32_t p_device_index = 0) :
+				device_index(p_device_index) {}
+
+	private:
+		int32_t device_index = 0;
+		uint8_t status = 0; // 0 while no message is open.
+		uint8_t data[2] = { 0, 0 };
+		uint64_t received_data_len = 0;
+		bool skipping_sys_ex = false;
+	};
+
+	static MIDIDriver *get_singleton() { return singleton; }
+	// Replaces the sink that receives built events; null drops them.
+	static void set_event_sink(EventSink p_sink);
+
+	// Builds the event of one message and hands it on. A message with fewer data bytes than its kind
+	// needs is reported and dropped.
+	static void send_event(int32_t p_device_index, uint8_t p_status, const uint8_t *p_data = nullptr,
+			uint64_t p_data_len = 0);
+
+	MIDIDriver();
+	virtual ~MIDIDriver();
+	MIDIDriver(const MIDIDriver &) = delete;
+	MIDIDriver &operator=(const MIDIDriver &) = delete;
+
+	// Opens every input device and lists the connected ones.
+	virtual Error open() = 0;
+	virtual void close() = 0;
+
+	Vector<String> get_connected_inputs() const { return connected_input_names; }
+
+protected:
+	Vector<String> connected_input_names;
+};
