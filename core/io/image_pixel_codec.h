@@ -71,7 +71,10 @@ inline uint32_t store_integer16(float p_channel) {
 // channel leaves that channel's mantissa in the low bits of the sum.
 inline uint32_t encode_rgbe9995(float p_red, float p_green, float p_blue) {
 	constexpr float MAX_VALUE = 65408.0f; // 0x1FF × 2^7.
-	auto clamp_channel = [](float p_value) { return p_value > 0.0f ? (p_value < MAX_VALUE ? p_value : MAX_VALUE) : 0.0f; };
+	// A NaN channel counts as 0.
+	auto clamp_channel = [](float p_value) {
+		return p_value > 0.0f ? (p_value < MAX_VALUE ? p_value : MAX_VALUE) : 0.0f;
+	};
 	const float red = clamp_channel(p_red);
 	const float green = clamp_channel(p_green);
 	const float blue = clamp_channel(p_blue);

@@ -91,7 +91,7 @@ void DynamicBVH::_delete_node(Node *p_node) {
 	node_allocator.free(p_node);
 }
 
-void DynamicBVH::_recurse_delete_node(Node *p_node) {
+void DynamicBVH::_delete_subtree(Node *p_node) {
 	// Iterative so that a degenerate (list-like) tree cannot exhaust the call stack.
 	LocalVector<Node *> pending;
 	pending.push_back(p_node);
@@ -356,7 +356,7 @@ void DynamicBVH::remove(const ID &p_id) {
 
 void DynamicBVH::clear() {
 	if (bvh_root) {
-		_recurse_delete_node(bvh_root);
+		_delete_subtree(bvh_root);
 	}
 	bvh_root = nullptr;
 	leaf_count = 0;

@@ -98,7 +98,7 @@ private:
 	Node *_create_node(Node *p_parent, void *p_data);
 	Node *_create_node_with_volume(Node *p_parent, const Volume &p_volume, void *p_data);
 	void _delete_node(Node *p_node);
-	void _recurse_delete_node(Node *p_node);
+	void _delete_subtree(Node *p_node);
 	void _insert_leaf(Node *p_root, Node *p_leaf);
 	void _remove_leaf(Node *p_leaf);
 	void _extract_leaves(Node *p_node, LocalVector<Node *> &r_leaves);

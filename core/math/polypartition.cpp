@@ -63,7 +63,7 @@ PolygonOrientation PartitionPolygon::get_orientation() const {
 
 void PartitionPolygon::set_orientation(PolygonOrientation p_orientation) {
 	const double sum = shoelace_sum();
-	if (point_count <= 1 || !(sum != 0.0)) {
+	if (point_count <= 1 || sum == 0.0) {
 		return;
 	}
 	const PolygonOrientation current = sum > 0.0 ? ORIENTATION_CCW : ORIENTATION_CW;

@@ -2,6 +2,10 @@
 
 #include "core/math/face3.h"
 #include "core/math/plane.h"
+#include "core/object/class_db.h"
+#include "core/object/method_bind_typed.h"
+#include "core/variant/dictionary.h"
+#include "core/variant/variant.h"
 #include "core/reporting/error_macros.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/sort_array.h"
@@ -415,4 +419,41 @@ Vector<Vector3> TriangleMesh::get_faces_bind() const {
 		}
 	}
 	return faces;
+}
+
+namespace {
+
+Dictionary hit_dictionary(bool p_hit, const Vector3 &p_point, const Vector3 &p_normal, int32_t p_face_index) {
+	Dictionary result;
+	if (p_hit) {
+		result["position"] = p_point;
+		result["normal"] = p_normal;
+		result["face_index"] = p_face_index;
+	}
+	return result;
+}
+
+} // namespace
+
+Dictionary TriangleMesh::intersect_segment_bind(const Vector3 &p_begin, const Vector3 &p_end) const {
+	Vector3 point;
+	Vector3 normal;
+	int32_t face_index = -1;
+	const bool hit = intersect_segment(p_begin, p_end, point, normal, nullptr, &face_index);
+	return hit_dictionary(hit, point, normal, face_index);
+}
+
+Dictionary TriangleMesh::intersect_ray_bind(const Vector3 &p_begin, const Vector3 &p_dir) const {
+	Vector3 point;
+	Vector3 normal;
+	int32_t face_index = -1;
+	const bool hit = intersect_ray(p_begin, p_dir, point, normal, nullptr, &face_index);
+	return hit_dictionary(hit, point, normal, face_index);
+}
+
+void TriangleMesh::_bind_methods() {
+	ClassDB::bind_method("create_from_faces", &TriangleMesh::create_from_faces);
+	ClassDB::bind_method("get_faces", &TriangleMesh::get_faces_bind);
+	ClassDB::bind_method("intersect_segment", &TriangleMesh::intersect_segment_bind);
+	ClassDB::bind_method("intersect_ray", &TriangleMesh::intersect_ray_bind);
 }

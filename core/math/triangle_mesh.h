@@ -3,16 +3,20 @@
 #include "core/math/aabb.h"
 #include "core/math/face3.h"
 #include "core/math/vector3.h"
+#include "core/object/ref_counted.h"
 #include "core/templates/vector.h"
 
 #include <cstdint>
 
+class Dictionary;
 struct Plane;
 
 // A static triangle soup with welded vertices and a bounding-volume hierarchy over its triangles, built
 // once, for picking and collision queries. A built mesh may be queried from several threads at once;
 // create() must not run while another thread queries it.
-class TriangleMesh {
+class TriangleMesh : public RefCounted {
+	OVCLASS(TriangleMesh, RefCounted);
+
 public:
 	struct Triangle {
 		Vector3 normal; // Unit normal of the input corners, clockwise winding.
@@ -43,6 +47,9 @@ private:
 	int32_t _create_bvh(BVHNode *p_nodes, int32_t *p_places, int32_t p_from, int32_t p_count, int32_t p_depth,
 			int32_t &r_next_node);
 
+protected:
+	static void _bind_methods();
+
 public:
 	// Welds the corners (three per triangle) snapped to 0.0001 and builds the hierarchy. p_surface_indices
 	// is empty or as long as p_faces; triangle i then takes entry 3·i.
@@ -71,4 +78,7 @@ public:
 	bool create_from_faces(const Vector<Vector3> &p_faces);
 	// Three corners per triangle from the welded vertices.
 	Vector<Vector3> get_faces_bind() const;
+	// Empty when nothing is hit, else "position", "normal" and "face_index".
+	Dictionary intersect_segment_bind(const Vector3 &p_begin, const Vector3 &p_end) const;
+	Dictionary intersect_ray_bind(const Vector3 &p_begin, const Vector3 &p_dir) const;
 };

@@ -50,7 +50,9 @@ private:
 	static constexpr bool _destructs() { return !std::is_trivially_destructible_v<T>; }
 	static constexpr bool _copies_bytewise() { return std::is_trivially_copyable_v<T>; }
 
-	static uint8_t *_block_of(T *p_ptr) { return reinterpret_cast<uint8_t *>(p_ptr) - DATA_OFFSET; }
+	// Through an integer: the optimiser otherwise sees the elements as the whole object and warns
+	// that the header in front of them is out of bounds.
+	static uint8_t *_block_of(T *p_ptr) { return reinterpret_cast<uint8_t *>(reinterpret_cast<uintptr_t>(p_ptr) - DATA_OFFSET); }
 	static uint64_t *_refcount_of(T *p_ptr) {
 		return reinterpret_cast<uint64_t *>(_block_of(p_ptr) + REF_COUNT_OFFSET);
 	}

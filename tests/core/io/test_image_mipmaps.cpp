@@ -33,7 +33,8 @@ TEST(ImageMipmaps, OddSidesDropTheLastRowAndColumn) {
 	EXPECT_EQ(level_bytes(*image, 1), std::vector<uint8_t>{ 25 });
 
 	// One pixel high: each pixel is counted twice vertically.
-	Ref<Image> strip = make_image(4, 1, Image::FORMAT_RGBA8, { 0, 10, 20, 30, 1, 11, 21, 31, 100, 100, 100, 100, 200, 200, 200, 200 });
+	Ref<Image> strip = make_image(4, 1, Image::FORMAT_RGBA8,
+			{ 0, 10, 20, 30, 1, 11, 21, 31, 100, 100, 100, 100, 200, 200, 200, 200 });
 	ASSERT_EQ(strip->generate_mipmaps(), OK);
 	EXPECT_EQ(level_bytes(*strip, 1), (std::vector<uint8_t>{ 1, 11, 21, 31, 150, 150, 150, 150 }));
 	EXPECT_EQ(level_bytes(*strip, 2), (std::vector<uint8_t>{ 76, 81, 86, 91 }));
@@ -90,7 +91,8 @@ TEST(ImageMipmaps, RenormalisedEightBitNormals) {
 		EXPECT_EQ(level_bytes(*plain, 1), (std::vector<uint8_t>{ r, g, b }));
 	}
 	// Alpha is only averaged.
-	Ref<Image> rgba = make_image(2, 2, Image::FORMAT_RGBA8, { 128, 128, 128, 0, 128, 128, 128, 1, 128, 128, 128, 1, 128, 128, 128, 1 });
+	Ref<Image> rgba = make_image(2, 2, Image::FORMAT_RGBA8,
+			{ 128, 128, 128, 0, 128, 128, 128, 1, 128, 128, 128, 1, 128, 128, 128, 1 });
 	ASSERT_EQ(rgba->generate_mipmaps(true), OK);
 	EXPECT_EQ(level_bytes(*rgba, 1), (std::vector<uint8_t>{ 201, 201, 201, 1 }));
 	// Two-channel formats cannot be renormalised.
@@ -113,7 +115,8 @@ TEST(ImageMipmaps, TheZeroVectorMapsToTheMiddle) {
 		Ref<Image> halves = Image::create(2, 1, false, Image::FORMAT_RGBH);
 		write_u16s(*halves, { odd, 0x3800, 0x3800, odd, 0x3800, 0x3800 });
 		ASSERT_EQ(halves->generate_mipmaps(true), OK);
-		EXPECT_EQ(u16s_of(*halves), (std::vector<uint16_t>{ odd, 0x3800, 0x3800, odd, 0x3800, 0x3800, 0x3800, 0x3800, 0x3800 }));
+		EXPECT_EQ(u16s_of(*halves),
+				(std::vector<uint16_t>{ odd, 0x3800, 0x3800, odd, 0x3800, 0x3800, 0x3800, 0x3800, 0x3800 }));
 	}
 	// Integer channels cannot hold the exact middle; their mapping puts it at 128 and 32768.
 	EXPECT_EQ(unnormalize_unsigned(0.0f, 255.0f), 128u);

@@ -184,7 +184,9 @@ TEST(ImageResize, LanczosMatchesThePlainFilter) {
 }
 
 TEST(ImageResize, TrilinearReadsMipmapLevels) {
-	const std::initializer_list<uint8_t> level0 = { 0, 40, 80, 120, 20, 60, 100, 140, 250, 10, 30, 90, 5, 200, 70, 180 };
+	const std::initializer_list<uint8_t> level0 = {
+		0, 40, 80, 120, 20, 60, 100, 140, 250, 10, 30, 90, 5, 200, 70, 180
+	};
 	Ref<Image> source = make_image(4, 4, Image::FORMAT_L8, level0, true);
 	ASSERT_EQ(source->generate_mipmaps(), OK);
 	const std::vector<uint8_t> level1 = level_bytes(*source, 1);
@@ -262,6 +264,8 @@ TEST(ImageResize, GuardsInOrder) {
 		const char *error;
 		const char *message;
 	};
+	const char *const BAD_MODE =
+			"Condition \"p_interpolation < INTERPOLATE_NEAREST || p_interpolation > INTERPOLATE_LANCZOS\" is true.";
 	const GuardCase cases[] = {
 		{ 0, 0, 7, "Condition \"p_width <= 0\" is true.", "Image width must be greater than 0." },
 		{ 2, -1, 7, "Condition \"p_height <= 0\" is true.", "Image height must be greater than 0." },
@@ -272,10 +276,8 @@ TEST(ImageResize, GuardsInOrder) {
 		{ 65536, 65536, 7, "Condition \"p_width * p_height > MAX_PIXELS\" is true.",
 				"Too many pixels for image, maximum is 268435456 pixels." },
 		// An unknown mode would leave a blank picture: it is refused.
-		{ 4, 4, 7, "Condition \"p_interpolation < INTERPOLATE_NEAREST || p_interpolation > INTERPOLATE_LANCZOS\" is true.",
-				"Unknown interpolation mode 7." },
-		{ 2, 2, -1, "Condition \"p_interpolation < INTERPOLATE_NEAREST || p_interpolation > INTERPOLATE_LANCZOS\" is true.",
-				"Unknown interpolation mode -1." },
+		{ 4, 4, 7, BAD_MODE, "Unknown interpolation mode 7." },
+		{ 2, 2, -1, BAD_MODE, "Unknown interpolation mode -1." },
 	};
 	Ref<Image> image = make_image(2, 2, Image::FORMAT_L8, { 1, 2, 3, 4 });
 	for (const GuardCase &c : cases) {

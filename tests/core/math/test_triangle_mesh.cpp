@@ -3,7 +3,13 @@
 #include "core/math/plane.h"
 #include "core/math/triangle_mesh.h"
 
+#include "core/object/class_db.h"
+#include "core/object/method_bind.h"
+#include "core/variant/dictionary.h"
+#include "core/variant/variant.h"
+
 #include "math_test_support.h"
+#include "tests/core/object/bound_method_cleanup.h"
 #include "tests/support/error_capture.h"
 
 #include <gtest/gtest.h>
@@ -334,4 +340,90 @@ TEST(TriangleMesh, ConcurrentQueriesAgree) {
 	for (int t = 0; t < 4; t++) {
 		EXPECT_EQ(mismatches[t], 0);
 	}
+}
+
+namespace {
+
+[[maybe_unused]] testing::Environment *const triangle_mesh_environment =
+		testing::AddGlobalTestEnvironment(new BoundMethodCleanup({ "TriangleMesh" }));
+
+void register_triangle_mesh() {
+	ensure_object_model_ready();
+	static bool registered = false;
+	if (!registered) {
+		registered = true;
+		ClassDB::register_class<TriangleMesh>();
+	}
+}
+
+Variant call_bound(Object *p_object, const char *p_method, std::initializer_list<Variant> p_args) {
+	MethodBind *bind = ClassDB::get_method("TriangleMesh", p_method);
+	EXPECT_NE(bind, nullptr) << p_method;
+	if (bind == nullptr) {
+		return Variant();
+	}
+	std::vector<const Variant *> pointers;
+	for (const Variant &arg : p_args) {
+		pointers.push_back(&arg);
+	}
+	Callable::CallError error;
+	const Variant result = bind->call(p_object, pointers.data(), int(pointers.size()), error);
+	EXPECT_EQ(error.error, Callable::CallError::CALL_OK) << p_method;
+	return result;
+}
+
+} // namespace
+
+TEST(TriangleMeshClass, IsARegisteredRefCountedWithFourScriptMethods) {
+	register_triangle_mesh();
+	EXPECT_TRUE(ClassDB::class_exists("TriangleMesh"));
+	EXPECT_TRUE(ClassDB::is_parent_class("TriangleMesh", "RefCounted"));
+	const struct {
+		const char *name;
+		int arguments;
+		bool is_const;
+	} methods[] = {
+		{ "create_from_faces", 1, false },
+		{ "get_faces", 0, true },
+		{ "intersect_segment", 2, true },
+		{ "intersect_ray", 2, true },
+	};
+	for (const auto &method : methods) {
+		MethodBind *bind = ClassDB::get_method("TriangleMesh", method.name);
+		ASSERT_NE(bind, nullptr) << method.name;
+		EXPECT_EQ(bind->get_argument_count(), method.arguments) << method.name;
+		EXPECT_EQ(bind->is_const(), method.is_const) << method.name;
+	}
+}
+
+TEST(TriangleMeshClass, ScriptMethodsGiveFacesAndHitDictionaries) {
+	register_triangle_mesh();
+	Ref<TriangleMesh> mesh(Object::cast_to<TriangleMesh>(ClassDB::instantiate("TriangleMesh")));
+	ASSERT_TRUE(mesh.is_valid());
+
+	// Before any build every query is empty.
+	EXPECT_TRUE(Dictionary(call_bound(mesh.ptr(), "intersect_ray", { Vector3(0, 0, 5), Vector3(0, 0, -1) })).is_empty());
+
+	Vector<Vector3> faces;
+	add_square(faces, 0);
+	EXPECT_TRUE(bool(call_bound(mesh.ptr(), "create_from_faces", { Variant(faces) })));
+	const PackedVector3Array stored = call_bound(mesh.ptr(), "get_faces", {});
+	EXPECT_EQ(stored.size(), 6);
+
+	const Dictionary hit = call_bound(mesh.ptr(), "intersect_segment", { Vector3(0.5f, 0.25f, 5), Vector3(0.5f, 0.25f, -5) });
+	ASSERT_EQ(hit.size(), 3);
+	const LocalVector<Variant> keys = hit.keys_in_order();
+	EXPECT_EQ(String(keys[0]), String("position"));
+	EXPECT_EQ(String(keys[1]), String("normal"));
+	EXPECT_EQ(String(keys[2]), String("face_index"));
+	expect_near(Vector3(hit["position"]), Vector3(0.5f, 0.25f, 0));
+	EXPECT_EQ(Vector3(hit["normal"]), Vector3(0, 0, 1));
+	EXPECT_EQ(int64_t(hit["face_index"]), 0);
+
+	const Dictionary ray_hit = call_bound(mesh.ptr(), "intersect_ray", { Vector3(-0.5f, 0.25f, -5), Vector3(0, 0, 1) });
+	ASSERT_EQ(ray_hit.size(), 3);
+	EXPECT_EQ(Vector3(ray_hit["normal"]), Vector3(0, 0, -1));
+	EXPECT_EQ(int64_t(ray_hit["face_index"]), 1);
+
+	EXPECT_TRUE(Dictionary(call_bound(mesh.ptr(), "intersect_segment", { Vector3(5, 5, 5), Vector3(5, 5, -5) })).is_empty());
 }
