@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/math/geometry_2d_packing.h"
+#include "core/math/geometry_2d_polygons.h"
 #include "core/math/vector2.h"
 #include "core/math/vector2i.h"
 #include "core/templates/vector.h"
@@ -8,7 +10,9 @@
 
 // Stateless 2D intersection, closest-point and point-set routines used by physics, navigation, the
 // line builder and the user interface.
-class Geometry2D {
+// The polygon operations and atlas packing live in their own files; Geometry2D is where callers
+// find them all.
+class Geometry2D : public Geometry2DPolygons, public Geometry2DPacking {
 public:
 	// Whether segment A crosses segment B, with the crossing point. Collinear segments never cross, even
 	// when they overlap; only the position along A is bounded, so an end of B may overshoot line A by

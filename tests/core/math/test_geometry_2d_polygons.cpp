@@ -1,3 +1,4 @@
+#include "core/math/geometry_2d.h"
 #include "core/math/geometry_2d_polygons.h"
 
 #include "tests/core/math/polygon_test_support.h"
@@ -304,4 +305,12 @@ TEST(Geometry2DPolygonsPrecision, ResultsSnapToTheScaledGrid) {
 	G::union_polygon_list(set, outlines, holes);
 	ASSERT_EQ(outlines.size(), 1);
 	EXPECT_TRUE(has_ring(rings_of(outlines), ring_of(rectangle(13.0f / 128.0f, 13.0f / 128.0f, 1, 1)), 0.0f));
+}
+
+TEST(Geometry2DPolygonsAccess, ReachableThroughGeometry2D) {
+	// Callers name every 2D routine through one class.
+	const Vector<Vector2> square = { Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1) };
+	const Vector<Vector<Vector2>> merged = Geometry2D::merge_polygons(square, square);
+	ASSERT_EQ(merged.size(), 1);
+	EXPECT_EQ(merged[0].size(), 4);
 }
