@@ -197,6 +197,12 @@ inline double snapped(double p_value, double p_step) {
 	return p_value;
 }
 
+// The integer form used by the integer vectors: snapped in double precision, then converted back
+// through the one float-to-integer helper.
+inline int32_t snapped_int(int32_t p_value, int32_t p_step) {
+	return float_to_int<int32_t>(snapped(double(p_value), double(p_step)));
+}
+
 // Modulo whose result takes the sign of the divisor; never a negative zero.
 inline float fposmod(float p_x, float p_y) {
 	float value = std::fmod(p_x, p_y);

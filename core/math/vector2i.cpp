@@ -3,12 +3,6 @@
 #include "core/math/component_text.h"
 #include "core/string/ustring.h"
 
-namespace {
-int32_t snap_component(int32_t p_value, int32_t p_step) {
-	return Math::float_to_int<int32_t>(Math::snapped(double(p_value), double(p_step)));
-}
-} // namespace
-
 Vector2i Vector2i::clamp(const Vector2i &p_min, const Vector2i &p_max) const {
 	return Vector2i(Math::clamp(x, p_min.x, p_max.x), Math::clamp(y, p_min.y, p_max.y));
 }
@@ -18,11 +12,11 @@ Vector2i Vector2i::clampi(int32_t p_min, int32_t p_max) const {
 }
 
 Vector2i Vector2i::snapped(const Vector2i &p_step) const {
-	return Vector2i(snap_component(x, p_step.x), snap_component(y, p_step.y));
+	return Vector2i(Math::snapped_int(x, p_step.x), Math::snapped_int(y, p_step.y));
 }
 
 Vector2i Vector2i::snappedi(int32_t p_step) const {
-	return Vector2i(snap_component(x, p_step), snap_component(y, p_step));
+	return Vector2i(Math::snapped_int(x, p_step), Math::snapped_int(y, p_step));
 }
 
 Vector2i::operator String() const {

@@ -4,12 +4,6 @@
 #include "core/math/vector3.h"
 #include "core/string/ustring.h"
 
-namespace {
-int32_t snap_component(int32_t p_value, int32_t p_step) {
-	return Math::float_to_int<int32_t>(Math::snapped(double(p_value), double(p_step)));
-}
-} // namespace
-
 Vector3i Vector3i::clamp(const Vector3i &p_min, const Vector3i &p_max) const {
 	return Vector3i(Math::clamp(x, p_min.x, p_max.x), Math::clamp(y, p_min.y, p_max.y), Math::clamp(z, p_min.z, p_max.z));
 }
@@ -19,11 +13,11 @@ Vector3i Vector3i::clampi(int32_t p_min, int32_t p_max) const {
 }
 
 Vector3i Vector3i::snapped(const Vector3i &p_step) const {
-	return Vector3i(snap_component(x, p_step.x), snap_component(y, p_step.y), snap_component(z, p_step.z));
+	return Vector3i(Math::snapped_int(x, p_step.x), Math::snapped_int(y, p_step.y), Math::snapped_int(z, p_step.z));
 }
 
 Vector3i Vector3i::snappedi(int32_t p_step) const {
-	return Vector3i(snap_component(x, p_step), snap_component(y, p_step), snap_component(z, p_step));
+	return Vector3i(Math::snapped_int(x, p_step), Math::snapped_int(y, p_step), Math::snapped_int(z, p_step));
 }
 
 Vector3i::operator String() const {

@@ -4,12 +4,6 @@
 #include "core/math/vector4.h"
 #include "core/string/ustring.h"
 
-namespace {
-int32_t snap_component(int32_t p_value, int32_t p_step) {
-	return Math::float_to_int<int32_t>(Math::snapped(double(p_value), double(p_step)));
-}
-} // namespace
-
 Vector4i::Axis Vector4i::min_axis_index() const {
 	int32_t min_index = 0;
 	for (int32_t i = 1; i < AXIS_COUNT; i++) {
@@ -66,8 +60,8 @@ Vector4i Vector4i::clampi(int32_t p_min, int32_t p_max) const {
 }
 
 Vector4i Vector4i::snapped(const Vector4i &p_step) const {
-	return Vector4i(snap_component(x, p_step.x), snap_component(y, p_step.y), snap_component(z, p_step.z),
-			snap_component(w, p_step.w));
+	return Vector4i(Math::snapped_int(x, p_step.x), Math::snapped_int(y, p_step.y), Math::snapped_int(z, p_step.z),
+			Math::snapped_int(w, p_step.w));
 }
 
 Vector4i Vector4i::snappedi(int32_t p_step) const {

@@ -3,6 +3,10 @@
 // Classes and simple case mappings of single code units. The case functions
 // follow the Unicode tables in unicode_case_tables.h; the rest is fixed here.
 
+// What bad input becomes, and the largest code point there is.
+inline constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+inline constexpr char32_t MAX_CODE_POINT = 0x10FFFF;
+
 // The simple (one-to-one) upper-case form of a code point, or the code point itself.
 char32_t upper_case_of(char32_t p_char);
 // The simple (one-to-one) lower-case form of a code point, or the code point itself.

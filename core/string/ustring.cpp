@@ -1,12 +1,11 @@
 #include "core/string/ustring.h"
 
 #include "core/reporting/error_macros.h"
+#include "core/string/char_utils.h"
 #include "core/string/narrow_string.h"
 #include "core/string/vformat.h"
 #include "core/string/print_string.h"
 
-#include <cinttypes>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -15,8 +14,6 @@ static_assert(sizeof(String) == sizeof(void *), "String holds one pointer: the b
 // What an empty string reads at every index it may read.
 static const char32_t zero_unit = 0;
 
-static constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
-static constexpr char32_t MAX_CODE_POINT = 0x10FFFF;
 
 static bool is_surrogate(char32_t p_unit) {
 	return p_unit >= 0xD800 && p_unit <= 0xDFFF;

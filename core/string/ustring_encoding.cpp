@@ -1,5 +1,6 @@
 #include "core/string/ustring.h"
 
+#include "core/string/char_utils.h"
 #include "core/string/narrow_string.h"
 #include "core/string/vformat.h"
 #include "core/string/utf16_string.h"
@@ -11,8 +12,6 @@
 // input: each bad sequence becomes U+FFFD (or, for UTF-16, stays as it is), is reported and shows in
 // the returned Error. Every conversion sizes its result before writing it.
 
-static constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
-static constexpr uint32_t MAX_CODE_POINT = 0x10FFFF;
 
 static bool is_surrogate(uint32_t p_unit) {
 	return p_unit >= 0xD800 && p_unit <= 0xDFFF;
