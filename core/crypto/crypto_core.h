@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class String;
+
 // The engine's thin layer over Mbed TLS for the primitives the core itself needs.
 class CryptoCore {
 public:
@@ -16,4 +18,41 @@ public:
 	static Error md5(const uint8_t *p_src, size_t p_length, uint8_t r_hash[MD5_SIZE]);
 	static Error sha1(const uint8_t *p_src, size_t p_length, uint8_t r_hash[SHA1_SIZE]);
 	static Error sha256(const uint8_t *p_src, size_t p_length, uint8_t r_hash[SHA256_SIZE]);
+
+	// Base64 (standard alphabet, '=' padding, no line breaks). Decoding fails on invalid text or when
+	// p_dst_capacity is too small; r_length receives the bytes written.
+	static Error b64_decode(uint8_t *r_dst, size_t p_dst_capacity, size_t *r_length, const uint8_t *p_src,
+			size_t p_src_length);
+	// The Base64 text of the bytes; the empty String when encoding fails.
+	static String b64_encode_text(const uint8_t *p_src, size_t p_src_length);
+
+	// AES with a 256-bit key in CFB mode with 128-bit segments. The IV is advanced in place.
+	class AESContext {
+		void *ctx = nullptr;
+
+	public:
+		AESContext();
+		~AESContext();
+		AESContext(const AESContext &) = delete;
+		AESContext &operator=(const AESContext &) = delete;
+
+		Error set_encode_key(const uint8_t *p_key, size_t p_bits);
+		Error encrypt_cfb(size_t p_length, uint8_t p_iv[16], const uint8_t *p_src, uint8_t *r_dst);
+		Error decrypt_cfb(size_t p_length, uint8_t p_iv[16], const uint8_t *p_src, uint8_t *r_dst);
+	};
+
+	// A CTR-DRBG seeded from the platform's entropy.
+	class RandomGenerator {
+		void *entropy = nullptr;
+		void *ctx = nullptr;
+
+	public:
+		RandomGenerator();
+		~RandomGenerator();
+		RandomGenerator(const RandomGenerator &) = delete;
+		RandomGenerator &operator=(const RandomGenerator &) = delete;
+
+		Error init();
+		Error get_random_bytes(uint8_t *r_buffer, size_t p_bytes);
+	};
 };

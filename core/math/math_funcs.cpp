@@ -1,6 +1,7 @@
 #include "core/math/math_funcs.h"
 
 #include "core/math/random_pcg.h"
+#include "core/os/spin_lock.h"
 #include "core/reporting/error_macros.h"
 
 #include <iterator>
@@ -8,6 +9,17 @@
 namespace {
 // Constant-initialised, so it is ready before any static constructor can draw from it.
 constinit RandomPCG default_generator(RandomPCG::DEFAULT_SEED, RandomPCG::DEFAULT_INC);
+// Scripts draw from any thread: each operation on the shared generator holds this lock, so that
+// concurrent draws never tear its state.
+constinit SpinLock default_generator_lock;
+
+class DefaultGeneratorGuard {
+public:
+	DefaultGeneratorGuard() { default_generator_lock.lock(); }
+	~DefaultGeneratorGuard() { default_generator_lock.unlock(); }
+	DefaultGeneratorGuard(const DefaultGeneratorGuard &) = delete;
+	DefaultGeneratorGuard &operator=(const DefaultGeneratorGuard &) = delete;
+};
 } // namespace
 
 namespace Math {
@@ -107,31 +119,48 @@ uint32_t larger_prime(uint32_t p_n) {
 	}
 }
 
+int64_t posmod(int64_t p_x, int64_t p_y) {
+	FAIL_COND_V_MSG(p_y == 0, 0, "Division by zero in posmod is undefined. Returning 0 as fallback.");
+	// The plain remainder traps for the most negative value by -1; its remainder is 0.
+	int64_t value = checked_mod(p_x, p_y);
+	if ((value < 0 && p_y > 0) || (value > 0 && p_y < 0)) {
+		value += p_y;
+	}
+	return value;
+}
+
 void seed(uint64_t p_seed) {
+	const DefaultGeneratorGuard guard;
 	default_generator.seed(p_seed);
 }
 
 void randomize() {
+	const DefaultGeneratorGuard guard;
 	default_generator.randomize();
 }
 
 uint32_t rand() {
+	const DefaultGeneratorGuard guard;
 	return default_generator.rand();
 }
 
 double random(double p_from, double p_to) {
+	const DefaultGeneratorGuard guard;
 	return default_generator.random(p_from, p_to);
 }
 
 float random(float p_from, float p_to) {
+	const DefaultGeneratorGuard guard;
 	return default_generator.random(p_from, p_to);
 }
 
 int32_t random(int32_t p_from, int32_t p_to) {
+	const DefaultGeneratorGuard guard;
 	return default_generator.random(p_from, p_to);
 }
 
 double randfn(double p_mean, double p_deviation) {
+	const DefaultGeneratorGuard guard;
 	double u1 = default_generator.randd();
 	if (u1 < 0.00001) {
 		u1 += 0.00001;

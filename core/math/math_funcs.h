@@ -219,6 +219,9 @@ inline double fposmod(double p_x, double p_y) {
 	return value + 0.0;
 }
 
+// Integer modulo whose result takes the sign of the divisor. A zero divisor is reported and gives 0.
+int64_t posmod(int64_t p_x, int64_t p_y);
+
 // The value, or the nearer bound when outside [min, max]; a NaN value stays NaN.
 template <typename T>
 constexpr T clamp(T p_value, T p_min, T p_max) {
@@ -307,8 +310,8 @@ int32_t range_decimals(double p_step);
 // and gives 0 past the last one (1610612741).
 uint32_t larger_prime(uint32_t p_n);
 
-// The process-wide default generator. It is not synchronised: threads that need their own or a
-// reproducible sequence use their own RandomPCG.
+// The process-wide default generator. Each call holds its lock, so threads may share it; threads
+// that need their own or a reproducible sequence use their own RandomPCG.
 void seed(uint64_t p_seed); // Reseeds, keeping the increment.
 void randomize(); // Reseeds from the clock.
 uint32_t rand(); // The next 32-bit output.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <utility>
 
+class Array;
 class MethodBind;
 class ObjectOVExtension;
 class OVType;
@@ -293,4 +294,50 @@ public:
 	static bool set_property(Object *p_object, const StringName &p_property, const Variant &p_value,
 			bool *r_valid = nullptr);
 	static bool get_property(Object *p_object, const StringName &p_property, Variant &r_value);
+
+	// Extension classes. The record (with its type record already made) stays the library's.
+	static void register_extension_class(ObjectOVExtension *p_extension);
+	// Destroys the class's binds when asked; leaves its type record and every other class alone.
+	static void unregister_extension_class(const StringName &p_class, bool p_free_method_binds = true);
+	// Only checks the class: virtuals are resolved by the objects themselves.
+	static void add_extension_class_virtual_method(const StringName &p_class, const void *p_method_info);
+	static bool is_class_reloadable(const StringName &p_class);
+	// Always false: nothing marks classes as runtime classes.
+	static bool is_class_runtime(const StringName &p_class);
+	static Object *instantiate_allow_unexposed(const StringName &p_class);
+
+	// Default values, collected once per class from a temporary instance (or the class's singleton).
+	static Variant get_property_default_value(const StringName &p_class, const StringName &p_property,
+			bool *r_valid = nullptr);
+	static void cleanup_defaults();
+	// Stand-in for the engine's singleton table until it exists: how default values find a class's
+	// singleton. Without one no class has a singleton.
+	typedef Object *(*SingletonLookup)(const StringName &p_class);
+	static void set_singleton_lookup(SingletonLookup p_lookup);
+
+	// The binary-resource file extension of each resource base class; the first registration wins.
+	static void add_resource_base_extension(const StringName &p_extension, const StringName &p_class);
+	static void add_resource_extension(const StringName &p_extension, const StringName &p_class) {
+		add_resource_base_extension(p_extension, p_class);
+	}
+	static void get_resource_base_extensions(List<String> *p_extensions);
+	static bool is_resource_extension(const StringName &p_extension);
+	// The extensions of the class's ancestors and descendants, in registration order.
+	static void get_extensions_for_type(const StringName &p_class, List<String> *p_extensions);
+
+	// Plain-data layouts published to extension libraries; a later registration replaces an earlier one.
+	static void register_native_struct(const StringName &p_name, const String &p_code, uint64_t p_current_size);
+	static void get_native_struct_list(List<StringName> *p_names);
+	static String get_native_struct_code(const StringName &p_name);
+	static uint64_t get_native_struct_size(const StringName &p_name);
+
+	// The shared, empty, read-only default of optional array arguments. A binding tells it apart by
+	// identity: an empty array a caller passes is not the default.
+	static const Array &default_array_arg();
+	static bool is_default_array_arg(const Array &p_array);
+	static bool is_shared_default_array(const Array &p_array) { return is_default_array_arg(p_array); }
+
+	// Destroys every bind, empties the tables and releases the class type records. Runs at shutdown
+	// after every object is gone and before the names are released.
+	static void cleanup();
 };

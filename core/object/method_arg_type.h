@@ -33,8 +33,10 @@ struct MethodArgValue {
 	static constexpr Variant::Type VARIANT_TYPE = V;
 	typedef T Held;
 	static PropertyInfo info() { return PropertyInfo(V, String()); }
+	typedef T PtrStorage; // The pointer form's value.
 	static T from_variant(const Variant &p_value) { return T(p_value); }
 	static T from_ptr(const void *p_ptr) { return *static_cast<const T *>(p_ptr); }
+	static const T &encode(const T &p_value) { return p_value; }
 	static Variant to_variant(const T &p_value) { return Variant(p_value); }
 	static void to_ptr(const T &p_value, void *r_ptr) { *static_cast<T *>(r_ptr) = p_value; }
 };
@@ -45,6 +47,8 @@ struct MethodArgNumber {
 	static constexpr Variant::Type VARIANT_TYPE = V;
 	typedef T Held;
 	static PropertyInfo info() { return PropertyInfo(V, String()); }
+	typedef Wide PtrStorage;
+	static Wide encode(T p_value) { return Wide(p_value); }
 	static T from_variant(const Variant &p_value) { return T(Wide(p_value)); }
 	static T from_ptr(const void *p_ptr) { return T(*static_cast<const Wide *>(p_ptr)); }
 	static Variant to_variant(T p_value) { return Variant(Wide(p_value)); }
@@ -59,6 +63,8 @@ struct MethodArgType<bool> {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::BOOL;
 	typedef bool Held;
 	static PropertyInfo info() { return PropertyInfo(Variant::BOOL, String()); }
+	typedef uint8_t PtrStorage;
+	static uint8_t encode(bool p_value) { return p_value ? 1 : 0; }
 	static bool from_variant(const Variant &p_value) { return bool(p_value); }
 	static bool from_ptr(const void *p_ptr) { return *static_cast<const uint8_t *>(p_ptr) != 0; }
 	static Variant to_variant(bool p_value) { return Variant(p_value); }
@@ -86,6 +92,8 @@ struct MethodArgType<Error> : MethodArgNumber<Error, int64_t, Variant::INT> {
 template <>
 struct MethodArgType<ObjectID> : MethodArgNumber<ObjectID, uint64_t, Variant::INT> {
 	static PropertyInfo info() { return PropertyInfo(Variant::INT, String(), PROPERTY_HINT_INT_IS_OBJECTID); }
+	typedef uint64_t PtrStorage;
+	static uint64_t encode(ObjectID p_value) { return uint64_t(p_value); }
 	static ObjectID from_variant(const Variant &p_value) { return ObjectID(p_value); }
 	static ObjectID from_ptr(const void *p_ptr) { return ObjectID(*static_cast<const uint64_t *>(p_ptr)); }
 	static Variant to_variant(ObjectID p_value) { return Variant(p_value); }
@@ -100,6 +108,8 @@ struct MethodArgType<Variant> {
 		return PropertyInfo(Variant::NIL, String(), PROPERTY_HINT_NONE, String(),
 				PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_NIL_IS_VARIANT);
 	}
+	typedef Variant PtrStorage;
+	static const Variant &encode(const Variant &p_value) { return p_value; }
 	static const Variant &from_variant(const Variant &p_value) { return p_value; }
 	static const Variant &from_ptr(const void *p_ptr) { return *static_cast<const Variant *>(p_ptr); }
 	static Variant to_variant(const Variant &p_value) { return p_value; }
@@ -112,6 +122,8 @@ struct MethodArgType<T *, std::enable_if_t<std::is_base_of_v<Object, T>>> {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::OBJECT;
 	typedef T *Held;
 	static PropertyInfo info() { return object_type_info(T::get_class_static()); }
+	typedef Object *PtrStorage;
+	static Object *encode(const T *p_value) { return const_cast<T *>(p_value); }
 	static T *from_variant(const Variant &p_value) { return Object::cast_to<T>(p_value.get_live_object()); }
 	static T *from_ptr(const void *p_ptr) {
 		return p_ptr != nullptr ? static_cast<T *>(*static_cast<Object *const *>(p_ptr)) : nullptr;
@@ -125,6 +137,8 @@ struct MethodArgType<Ref<T>> {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::OBJECT;
 	typedef Ref<T> Held;
 	static PropertyInfo info() { return ref_type_info(T::get_class_static()); }
+	typedef Object *PtrStorage;
+	static Object *encode(const Ref<T> &p_value) { return p_value.ptr(); }
 	static Ref<T> from_variant(const Variant &p_value) { return Ref<T>(p_value); }
 	static Ref<T> from_ptr(const void *p_ptr) {
 		Object *object = p_ptr != nullptr ? *static_cast<Object *const *>(p_ptr) : nullptr;

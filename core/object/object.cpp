@@ -2,27 +2,10 @@
 
 #include "core/object/class_db.h"
 #include "core/object/object_ov_extension.h"
+#include "core/object/object_signal_entry.h"
 #include "core/object/property_info.h"
 #include "core/object/script_language.h"
 #include "core/string/vformat.h"
-
-static const StringName &free_name() {
-	static const StringName name("free");
-	return name;
-}
-
-// A signal of this object with the connections made to it.
-struct Object::SignalEntry {
-	struct Slot {
-		int32_t reference_count = 0; // Counts further connects of a reference-counted connection.
-		Connection conn;
-		List<Connection>::Element *incoming_entry = nullptr; // The target's copy, if it has a target.
-	};
-
-	MethodInfo user_signal; // Empty name unless this is a user signal.
-	HashMap<Callable, Slot> slot_map;
-	bool removable = false;
-};
 
 void postinitialize_handler(Object *p_object) {
 	p_object->prepare_class();
@@ -57,11 +40,10 @@ Object::~Object() {
 				vformat("Object '%s' was freed or unreferenced while a signal is being emitted from it. Try connecting to "
 						"the signal using 'CONNECT_DEFERRED' flag, or use queue_free() to free the object (if this "
 						"object is a Node) to avoid this error and potential crashes.",
-						_to_string()));
+						to_string()));
 	}
 
-	// Connections are released with their tables below; unlinking them from the objects at their other
-	// ends comes with connecting and disconnecting signals.
+	_disconnect_all_signals();
 
 	if (_instance_id.is_valid()) {
 		ObjectDB::remove_instance(_instance_id);
@@ -109,13 +91,6 @@ void Object::initialize_class() {
 
 String Object::static_class_name() {
 	return ovclass::class_name(&Object::get_ovtype_static);
-}
-
-void Object::_bind_methods() {
-	OVType *type = get_ovtype_static();
-	type->bind_integer_constant(StringName(), "NOTIFICATION_POSTINITIALIZE", NOTIFICATION_POSTINITIALIZE);
-	type->bind_integer_constant(StringName(), "NOTIFICATION_PREDELETE", NOTIFICATION_PREDELETE);
-	type->bind_integer_constant(StringName(), "NOTIFICATION_EXTENSION_RELOADED", NOTIFICATION_EXTENSION_RELOADED);
 }
 
 void Object::prepare_class() {
@@ -193,26 +168,6 @@ String Object::_to_string() {
 
 String Object::get_save_class_name() const {
 	return get_class_name();
-}
-
-Variant Object::callp(const StringName &p_method, const Variant **, int, Callable::CallError &r_error) {
-	r_error.error = Callable::CallError::CALL_OK;
-	if (p_method == free_name()) {
-		memdelete(this);
-		return Variant();
-	}
-	// Script instances and bound methods answer here once calls by name are dispatched to them.
-	r_error.error = Callable::CallError::CALL_ERROR_INVALID_METHOD;
-	return Variant();
-}
-
-Variant Object::callp_const(const StringName &p_method, const Variant **, int, Callable::CallError &r_error) const {
-	if (p_method == free_name()) {
-		r_error.error = Callable::CallError::CALL_ERROR_METHOD_NOT_CONST;
-		return Variant();
-	}
-	r_error.error = Callable::CallError::CALL_ERROR_INVALID_METHOD;
-	return Variant();
 }
 
 Variant Object::get_keyed(const Variant &, bool *r_valid) const {

@@ -4,6 +4,7 @@
 #include "core/object/object_id.h"
 #include "core/object/ovtype.h"
 #include "core/os/mutex.h"
+#include "core/reporting/error_list.h"
 #include "core/string/string_name.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/list.h"
@@ -14,7 +15,11 @@
 #include <cstdint>
 #include <type_traits>
 
+class Array;
+class NodePath;
 class ClassDB;
+struct MethodInfo;
+struct OVVirtualMethod;
 class ObjectOVExtension;
 class OVExtension;
 class ScriptInstance;
@@ -219,11 +224,27 @@ public:
 		ANCESTRY_MESH_INSTANCE_3D = 1 << 14,
 	};
 
+	enum ConnectFlags : uint32_t {
+		CONNECT_DEFERRED = 1, // Queued on the calling thread's message queue.
+		CONNECT_PERSIST = 2, // Saved with packed scenes.
+		CONNECT_ONE_SHOT = 4, // Disconnected by the first emission that finds it.
+		CONNECT_REFERENCE_COUNTED = 8, // Connecting again counts up; each disconnect counts down.
+		CONNECT_APPEND_SOURCE_OBJECT = 16, // The emitter is passed as an extra argument.
+	};
+
 	// A signal connection as both of its ends keep it.
 	struct Connection {
 		::Signal signal;
 		Callable callable;
 		uint32_t flags = 0;
+
+		Connection() {}
+		// From the dictionary form; keys that are absent keep their empty values.
+		Connection(const Variant &p_variant);
+		// The dictionary form: "signal", "callable", "flags".
+		operator Variant() const;
+		// By signal, then by callable; packed scenes store their connections in this order.
+		bool operator<(const Connection &p_connection) const;
 	};
 
 	// The signals of one name on this object and their connections.
@@ -279,6 +300,12 @@ private:
 	StringName _translation_domain;
 
 	void _construct_object(bool p_reference);
+	// Drops this object's connections at both of their ends; for the destructor.
+	void _disconnect_all_signals();
+	// Whether the class or the attached script declares the signal.
+	bool _is_declared_signal(const StringName &p_signal) const;
+	// Extension property list entries of `p_extension` and its parents.
+	void _get_extension_property_list(List<PropertyInfo> *p_list) const;
 	// Pre-deletion; false when a handler of NOTIFICATION_PREDELETE cancelled it.
 	bool _predelete();
 	// Delivers to the extension instance, if any.
@@ -422,6 +449,108 @@ public:
 	Variant::Type get_static_property_type_indexed(const Vector<StringName> &p_path, bool *r_valid = nullptr) const;
 	// Lets the class, then the extension, then the script adjust a property's description.
 	void validate_property(PropertyInfo &p_property) const;
+
+	// Properties by name: the script, the extension, the class database, "script", metadata, then the
+	// class's own hooks. `r_valid` may be null.
+	void set(const StringName &p_name, const Variant &p_value, bool *r_valid = nullptr);
+	Variant get(const StringName &p_name, bool *r_valid = nullptr) const;
+	// A property followed by members of its value; the value is written back with one set.
+	void set_indexed(const Vector<StringName> &p_names, const Variant &p_value, bool *r_valid = nullptr);
+	Variant get_indexed(const Vector<StringName> &p_names, bool *r_valid = nullptr) const;
+	void get_property_list(List<PropertyInfo> *p_list, bool p_reversed = false) const;
+	bool property_can_revert(const StringName &p_name) const;
+	// Nil when nothing can revert the property.
+	Variant property_get_revert(const StringName &p_name) const;
+	// Emits "property_list_changed".
+	void notify_property_list_changed();
+
+	// The script is the script instance's; nil when there is none.
+	void set_script(const Variant &p_script);
+	Variant get_script() const;
+
+	// Metadata. Storing nil removes the key; new keys must be ASCII identifiers; keys beginning with
+	// "_" change the property list silently.
+	void set_meta(const StringName &p_name, const Variant &p_value);
+	void remove_meta(const StringName &p_name) { set_meta(p_name, Variant()); }
+	Variant get_meta(const StringName &p_name, const Variant &p_default = Variant()) const;
+	bool has_meta(const StringName &p_name) const { return metadata.has(p_name); }
+	// Appends the keys in insertion order.
+	void get_meta_list(List<StringName> *p_list) const;
+	void copy_meta_from(const Object *p_from);
+
+	// Calls by name with an array of arguments; a failed call is reported and gives nil.
+	Variant callv(const StringName &p_method, const Array &p_args);
+	// The script-facing "call" and "call_deferred": the method name first, then its arguments.
+	Variant _call_bind(const Variant **p_args, int p_argcount, Callable::CallError &r_error);
+	Variant _call_deferred_bind(const Variant **p_args, int p_argcount, Callable::CallError &r_error);
+	// Queues a call of this object's method on the calling thread's queue, without error display.
+	void push_deferred_call(const StringName &p_method, const Variant **p_args, int p_argcount);
+	// Queues a property assignment on the calling thread's queue.
+	void set_deferred(const StringName &p_property, const Variant &p_value);
+	bool has_method(const StringName &p_method) const;
+	int get_method_argument_count(const StringName &p_method, bool *r_is_valid = nullptr) const;
+	void get_method_list(List<MethodInfo> *p_list) const;
+	// Fills a virtual's lookup slot with the extension's implementation, or -1 when it has none.
+	void get_virtual_method_ptr(uint32_t p_hash, void **r_slot, const StringName &p_name, bool p_compatibility) const;
+	// The halves of a script-overridable virtual call (see ov_virtual.h). The script's method of that
+	// name, when it has one and the call succeeds:
+	bool call_virtual_script(const StringName &p_name, const Variant **p_args, int p_argcount, Variant &r_ret);
+	// The extension's implementation, found once through the lookup slot; false when it has none.
+	bool call_virtual_extension(const OVVirtualMethod &p_method, void **r_slot, const void **p_args, void *r_ret);
+	// Reports a required virtual that nothing overrides, once per virtual and process.
+	void report_missing_virtual(OVVirtualMethod &p_method) const;
+	// The script's text form, the extension's, else "<Class#id>".
+	String to_string();
+	String get_translation_locale() const;
+
+	// Signals.
+	Error connect(const StringName &p_signal, const Callable &p_callable, uint32_t p_flags = 0);
+	void disconnect(const StringName &p_signal, const Callable &p_callable) { _disconnect(p_signal, p_callable, false); }
+	// True when the connection was removed; `p_force` ignores reference counts.
+	bool _disconnect(const StringName &p_signal, const Callable &p_callable, bool p_force = false);
+	bool is_connected(const StringName &p_signal, const Callable &p_callable) const;
+	bool has_connections(const StringName &p_signal) const;
+	Error emit_signalp(const StringName &p_name, const Variant **p_args, int p_argcount);
+	template <class... Args>
+	Error emit_signal(const StringName &p_name, const Args &...p_args) {
+		const Variant values[sizeof...(Args) + 1] = { Variant(p_args)..., Variant() };
+		const Variant *pointers[sizeof...(Args) + 1] = {};
+		for (size_t i = 0; i < sizeof...(Args); i++) {
+			pointers[i] = &values[i];
+		}
+		return emit_signalp(p_name, pointers, int(sizeof...(Args)));
+	}
+	// The script-facing "emit_signal": the signal name first, then the arguments.
+	Error _emit_signal(const Variant **p_args, int p_argcount, Callable::CallError &r_error);
+	void add_user_signal(const MethodInfo &p_signal);
+	// The script-facing form: argument descriptions as dictionaries with "name" and "type".
+	void _add_user_signal(const String &p_name, const Array &p_arguments);
+	bool has_user_signal(const StringName &p_name) const;
+	void _remove_user_signal(const StringName &p_name);
+	bool has_signal(const StringName &p_name) const;
+	void get_signal_list(List<MethodInfo> *p_signals) const;
+	void get_signal_connection_list(const StringName &p_signal, List<Connection> *p_connections) const;
+	void get_all_signal_connections(List<Connection> *p_connections) const;
+	void get_incoming_connection_list(List<Connection> *p_connections) const;
+	int get_persistent_signal_connection_count() const { return count_persistent_connections(); }
+	int count_persistent_connections() const;
+	uint32_t get_connection_flags(const StringName &p_signal, const Callable &p_callable) const;
+
+	// The script-facing forms of the lists: arrays typed to Dictionary, and of the meta keys to
+	// StringName.
+	Array _get_signal_list_bind() const;
+	Array _get_signal_connection_list_bind(const StringName &p_signal) const;
+	Array _get_incoming_connections_bind() const;
+	Array _get_property_list_bind() const;
+	Array _get_method_list_bind() const;
+	Array _get_meta_list_bind() const;
+	void _set_bind(const StringName &p_name, const Variant &p_value) { set(p_name, p_value); }
+	Variant _get_bind(const StringName &p_name) const { return get(p_name); }
+	void _set_indexed_bind(const NodePath &p_path, const Variant &p_value);
+	Variant _get_indexed_bind(const NodePath &p_path) const;
+	int _get_method_argument_count_bind(const StringName &p_method) const { return get_method_argument_count(p_method); }
+	void _notification_bind(int p_notification, bool p_reversed) { notification(p_notification, p_reversed); }
+	void _disconnect_bind(const StringName &p_signal, const Callable &p_callable) { disconnect(p_signal, p_callable); }
 
 	template <class T>
 	static T *cast_to(Object *p_object) {

@@ -1,9 +1,13 @@
 #include "core/object/ref_counted.h"
 
+#include "core/object/class_db.h"
+#include "core/object/method_bind_typed.h"
 #include "core/object/object_db.h"
 #include "core/object/object_ov_extension.h"
 #include "core/object/script_language.h"
 #include "core/os/memory.h"
+#include "core/string/string_name.h"
+#include "core/variant/variant_utility.h"
 
 #include <thread>
 
@@ -13,7 +17,10 @@ RefCounted::RefCounted() :
 }
 
 void RefCounted::_bind_methods() {
-	// Script methods are bound once the class database frees its binds at teardown.
+	ClassDB::bind_method("init_ref", &RefCounted::init_ref);
+	ClassDB::bind_method("reference", &RefCounted::reference);
+	ClassDB::bind_method("unreference", &RefCounted::unreference);
+	ClassDB::bind_method("get_reference_count", &RefCounted::get_reference_count);
 }
 
 bool RefCounted::reference() {
@@ -115,7 +122,7 @@ void release_reference(RefCounted *p_object) {
 }
 
 void WeakRef::_bind_methods() {
-	// Script methods are bound once the class database frees its binds at teardown.
+	ClassDB::bind_method("get_ref", &WeakRef::get_ref);
 }
 
 Variant WeakRef::get_ref() const {
@@ -143,4 +150,68 @@ void WeakRef::set_target_object(const Object *p_object) {
 
 void WeakRef::set_target_reference(const Ref<RefCounted> &p_reference) {
 	target = p_reference.is_valid() ? p_reference->get_instance_id() : ObjectID();
+}
+
+Variant weakref(const Variant &p_object, Callable::CallError &r_error) {
+	r_error.error = Callable::CallError::CALL_OK;
+	if (p_object.get_type() == Variant::NIL) {
+		Ref<WeakRef> empty;
+		empty.instantiate();
+		return empty;
+	}
+	if (p_object.get_type() != Variant::OBJECT) {
+		r_error.error = Callable::CallError::CALL_ERROR_INVALID_ARGUMENT;
+		r_error.argument = 0;
+		r_error.expected = Variant::OBJECT;
+		return Variant();
+	}
+	Ref<WeakRef> weak;
+	weak.instantiate();
+	Object *object = p_object.get_live_object();
+	RefCounted *counted = Object::cast_to<RefCounted>(object);
+	if (counted != nullptr) {
+		// Only while a reference can still be taken: an object being destroyed is not remembered.
+		const Ref<RefCounted> held(p_object);
+		weak->set_target_reference(held);
+	} else {
+		weak->set_target_object(object);
+	}
+	return weak;
+}
+
+namespace {
+
+void weakref_call(Variant *r_ret, const Variant **p_args, int32_t, Callable::CallError &r_error) {
+	*r_ret = weakref(*p_args[0], r_error);
+}
+
+void weakref_validated_call(Variant *r_ret, const Variant **p_args, int32_t) {
+	Callable::CallError error;
+	*r_ret = weakref(*p_args[0], error);
+}
+
+void weakref_ptr_call(void *r_ret, const void **p_args, int32_t) {
+	Callable::CallError error;
+	*static_cast<Variant *>(r_ret) = weakref(*static_cast<const Variant *>(p_args[0]), error);
+}
+
+Variant::Type weakref_argument_type(int32_t) {
+	return Variant::NIL;
+}
+
+} // namespace
+
+void register_weakref_utility_function() {
+	UtilityFunctionInfo info;
+	info.call_utility = &weakref_call;
+	info.validated_call_utility = &weakref_validated_call;
+	info.ptr_call_utility = &weakref_ptr_call;
+	info.returns_value = true;
+	info.argcount = 1;
+	info.get_arg_type = &weakref_argument_type;
+	info.return_type = Variant::NIL;
+	info.category = UTILITY_CATEGORY_GENERAL;
+	Vector<String> argument_names;
+	argument_names.push_back("obj");
+	register_utility_function("weakref", argument_names, info);
 }

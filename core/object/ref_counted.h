@@ -164,3 +164,9 @@ public:
 
 	WeakRef() {}
 };
+
+// The global utility function "weakref": a WeakRef of the object, an empty one for nil, and for any
+// other value an invalid-argument call error expecting OBJECT.
+Variant weakref(const Variant &p_object, Callable::CallError &r_error);
+// Adds "weakref" (one argument "obj", any value in, a value out) to the utility-function registry.
+void register_weakref_utility_function();

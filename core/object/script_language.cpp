@@ -5,3 +5,7 @@ void ScriptServer::thread_enter() {
 
 void ScriptServer::thread_exit() {
 }
+
+Script::Script() {
+	_define_ancestry(ANCESTRY_SCRIPT);
+}

@@ -1,5 +1,6 @@
 #include "core/os/main_loop.h"
 
+#include "core/object/class_db.h"
 #include "core/object/property_info.h"
 
 void MainLoop::_bind_methods() {
@@ -26,19 +27,29 @@ void MainLoop::_bind_methods() {
 	}
 	type->add_signal(MethodInfo("on_request_permissions_result", PropertyInfo(Variant::STRING, "permission"),
 			PropertyInfo(Variant::BOOL, "granted")));
+
+	const StringName class_name = get_class_static();
+	ClassDB::add_virtual_method(class_name, OVVirtualSignature<void()>::describe("_initialize"));
+	ClassDB::add_virtual_method(class_name, OVVirtualSignature<bool(double)>::describe("_physics_process"));
+	ClassDB::add_virtual_method(class_name, OVVirtualSignature<bool(double)>::describe("_process"));
+	ClassDB::add_virtual_method(class_name, OVVirtualSignature<void()>::describe("_finalize"));
 }
 
 void MainLoop::initialize() {
+	_ov_call__initialize();
 }
 
 bool MainLoop::physics_process(double p_time) {
-	return false;
+	bool quit = false;
+	return _ov_call__physics_process(quit, p_time) && quit;
 }
 
 bool MainLoop::process(double p_time) {
-	return false;
+	bool quit = false;
+	return _ov_call__process(quit, p_time) && quit;
 }
 
 void MainLoop::finalize() {
+	_ov_call__finalize();
 	set_script_instance(nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/object/object.h"
+#include "core/object/ov_virtual.h"
 
 // The object the frame loop drives: told when the run starts and ends, before and after every fixed
 // physics tick, and once per physics tick and per frame with the elapsed seconds. A true answer from
@@ -27,8 +28,14 @@ public:
 		NOTIFICATION_APPLICATION_PIP_MODE_EXITED = 2020,
 	};
 
-	// Until scripts and extensions can implement them, the base callbacks give their built-in
-	// answers: nothing, and false from both process calls.
+	// Scripts and extension classes implement the four callbacks under these names.
+	OVVIRTUAL(_initialize, void())
+	OVVIRTUAL(_physics_process, bool(double))
+	OVVIRTUAL(_process, bool(double))
+	OVVIRTUAL(_finalize, void())
+
+	// The base callbacks forward to the script's or the extension's implementation; without one they
+	// do nothing, and both process calls answer false.
 	virtual void initialize();
 	virtual void begin_physics_tick() {}
 	virtual bool physics_process(double p_time);

@@ -1,6 +1,9 @@
 #include "core/os/os.h"
 
 #include "core/config/engine.h"
+#include "core/config/project_settings.h"
+#include "core/io/dir_access.h"
+#include "core/io/file_access.h"
 #include "core/math/rect2.h"
 #include "core/math/vector2.h"
 #include "core/os/atomic_flag.h"
@@ -10,14 +13,8 @@
 #include "core/string/print_string.h"
 #include "core/string/vformat.h"
 #include "core/variant/dictionary.h"
-#include "core/variant/dictionary_stand_in.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <thread>
@@ -62,51 +59,39 @@ bool project_has_custom_feature(const String &p_feature) {
 	return false;
 }
 String project_resource_path() {
-	return String();
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings != nullptr ? settings->get_resource_path() : String();
 }
 
-// Until the directory and file access layer exists, these stand in for the few operations the OS
-// base needs, on the native file system with UTF-8 paths.
 bool directory_exists(const String &p_path) {
-	const NarrowString path = p_path.to_utf8_bytes();
-	struct stat info;
-	return stat(path.get_data(), &info) == 0 && S_ISDIR(info.st_mode);
+	return DirAccess::dir_exists_absolute(p_path);
 }
 
+// Stand-in until DirAccess::make_dir_recursive is built: each folder of the path in turn, so that
+// the parents come first.
 Error make_dir_recursive(const String &p_path) {
-	NarrowString path = p_path.to_utf8_bytes();
-	const int64_t length = path.length();
-	if (length == 0) {
+	Ref<DirAccess> da = DirAccess::create_by_path(p_path);
+	if (da.is_null() || p_path.is_empty()) {
 		return ERR_CANT_CREATE;
 	}
-	char *bytes = path.ptrw();
-	// Every prefix that ends before a separator names a folder to create, then the whole path.
-	for (int64_t end = 1; end <= length; end++) {
-		if (end < length && bytes[end] != '/') {
+	for (int64_t end = 1; end <= p_path.length(); end++) {
+		if (end < p_path.length() && p_path[end] != '/') {
 			continue;
 		}
-		const char separator = bytes[end];
-		bytes[end] = '\0';
-		const bool failed = mkdir(bytes, 0755) != 0 && errno != EEXIST;
-		bytes[end] = separator;
-		if (failed) {
+		const Error err = da->make_dir(p_path.left(end));
+		if (err != OK && err != ERR_ALREADY_EXISTS) {
 			return ERR_CANT_CREATE;
 		}
 	}
-	return directory_exists(p_path) ? OK : ERR_CANT_CREATE;
+	return da->dir_exists(p_path) ? OK : ERR_CANT_CREATE;
 }
 
 void create_empty_file(const String &p_path) {
-	const NarrowString path = p_path.to_utf8_bytes();
-	const int fd = open(path.get_data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-	if (fd >= 0) {
-		close(fd);
-	}
+	FileAccess::open(p_path, FileAccess::WRITE);
 }
 
 void remove_file(const String &p_path) {
-	const NarrowString path = p_path.to_utf8_bytes();
-	unlink(path.get_data());
+	DirAccess::remove_absolute(p_path);
 }
 
 const char *const RECOVERY_LOCK_FILE = ".recovery_mode_lock";
@@ -396,8 +381,8 @@ uint64_t OS::get_static_memory_peak_usage() const {
 	return get_static_peak_usage();
 }
 
-DictionaryStandIn OS::get_memory_info() const {
-	DictionaryStandIn meminfo;
+Dictionary OS::get_memory_info() const {
+	Dictionary meminfo;
 	meminfo["physical"] = int64_t(-1);
 	meminfo["free"] = int64_t(-1);
 	meminfo["available"] = int64_t(-1);

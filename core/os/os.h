@@ -10,7 +10,6 @@
 #include <cstdint>
 
 class Dictionary;
-class DictionaryStandIn;
 class Main;
 class MainLoop;
 class Mutex;
@@ -296,7 +295,7 @@ public:
 	virtual uint64_t get_static_memory_usage() const;
 	virtual uint64_t get_static_memory_peak_usage() const;
 	// "physical", "free", "available" and "stack" in bytes; -1 where unknown.
-	virtual DictionaryStandIn get_memory_info() const;
+	virtual Dictionary get_memory_info() const;
 
 	virtual String get_locale() const { return "en"; }
 	// Where a pack inside the executable begins; 0 when there is none.

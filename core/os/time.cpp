@@ -1,11 +1,13 @@
 #include "core/os/time.h"
 
 #include "core/math/math_funcs.h"
+#include "core/object/class_db.h"
+#include "core/object/method_bind_typed.h"
 #include "core/os/os.h"
 #include "core/reporting/error_macros.h"
 #include "core/string/ustring.h"
 #include "core/string/vformat.h"
-#include "core/variant/dictionary_stand_in.h"
+#include "core/variant/dictionary.h"
 
 namespace {
 
@@ -111,10 +113,10 @@ void report_parse_error(Time::ParseError p_error, const char *p_function, const 
 }
 
 // Missing keys read as 1970-01-01 00:00:00; the year is read as 64 bits, the others as 32.
-Time::Fields fields_from_dict(const DictionaryStandIn &p_datetime) {
+Time::Fields fields_from_dict(const Dictionary &p_datetime) {
 	Time::Fields fields;
-	if (p_datetime.has(YEAR_KEY)) {
-		fields.year = int64_t(p_datetime.get(YEAR_KEY));
+	if (const Variant *year = p_datetime.getptr(YEAR_KEY)) {
+		fields.year = int64_t(*year);
 	}
 	const struct {
 		const char *key;
@@ -127,8 +129,8 @@ Time::Fields fields_from_dict(const DictionaryStandIn &p_datetime) {
 		{ SECOND_KEY, &fields.second },
 	};
 	for (const auto &entry : small_fields) {
-		if (p_datetime.has(entry.key)) {
-			*entry.field = int32_t(p_datetime.get(entry.key));
+		if (const Variant *value = p_datetime.getptr(entry.key)) {
+			*entry.field = int32_t(*value);
 		}
 	}
 	return fields;
@@ -148,14 +150,14 @@ String datetime_text(const Time::Fields &p_fields, bool p_use_space) {
 			p_fields.second);
 }
 
-void put_date(DictionaryStandIn &r_dict, int64_t p_year, int32_t p_month, int32_t p_day, int32_t p_weekday) {
+void put_date(Dictionary &r_dict, int64_t p_year, int32_t p_month, int32_t p_day, int32_t p_weekday) {
 	r_dict[YEAR_KEY] = p_year;
 	r_dict[MONTH_KEY] = p_month;
 	r_dict[DAY_KEY] = p_day;
 	r_dict[WEEKDAY_KEY] = p_weekday;
 }
 
-void put_time(DictionaryStandIn &r_dict, int32_t p_hour, int32_t p_minute, int32_t p_second) {
+void put_time(Dictionary &r_dict, int32_t p_hour, int32_t p_minute, int32_t p_second) {
 	r_dict[HOUR_KEY] = p_hour;
 	r_dict[MINUTE_KEY] = p_minute;
 	r_dict[SECOND_KEY] = p_second;
@@ -321,6 +323,29 @@ bool Time::check_fields(const Fields &p_fields, const char *p_function, const ch
 // The object.
 
 void Time::_bind_methods() {
+	ClassDB::bind_method("get_datetime_dict_from_unix_time", &Time::get_datetime_dict_from_unix_time);
+	ClassDB::bind_method("get_date_dict_from_unix_time", &Time::get_date_dict_from_unix_time);
+	ClassDB::bind_method("get_time_dict_from_unix_time", &Time::get_time_dict_from_unix_time);
+	ClassDB::bind_method("get_datetime_string_from_unix_time", &Time::get_datetime_string_from_unix_time, false);
+	ClassDB::bind_method("get_date_string_from_unix_time", &Time::get_date_string_from_unix_time);
+	ClassDB::bind_method("get_time_string_from_unix_time", &Time::get_time_string_from_unix_time);
+	ClassDB::bind_method("get_datetime_dict_from_datetime_string", &Time::get_datetime_dict_from_datetime_string);
+	ClassDB::bind_method("get_datetime_string_from_datetime_dict", &Time::get_datetime_string_from_datetime_dict);
+	ClassDB::bind_method("get_unix_time_from_datetime_dict", &Time::get_unix_time_from_datetime_dict);
+	ClassDB::bind_method("get_unix_time_from_datetime_string", &Time::get_unix_time_from_datetime_string);
+	ClassDB::bind_method("get_offset_string_from_offset_minutes", &Time::get_offset_string_from_offset_minutes);
+
+	ClassDB::bind_method("get_datetime_dict_from_system", &Time::get_datetime_dict_from_system, false);
+	ClassDB::bind_method("get_date_dict_from_system", &Time::get_date_dict_from_system, false);
+	ClassDB::bind_method("get_time_dict_from_system", &Time::get_time_dict_from_system, false);
+	ClassDB::bind_method("get_datetime_string_from_system", &Time::get_datetime_string_from_system, false, false);
+	ClassDB::bind_method("get_date_string_from_system", &Time::get_date_string_from_system, false);
+	ClassDB::bind_method("get_time_string_from_system", &Time::get_time_string_from_system, false);
+	ClassDB::bind_method("get_time_zone_from_system", &Time::get_time_zone_from_system);
+	ClassDB::bind_method("get_unix_time_from_system", &Time::get_unix_time_from_system);
+	ClassDB::bind_method("get_ticks_msec", &Time::get_ticks_msec);
+	ClassDB::bind_method("get_ticks_usec", &Time::get_ticks_usec);
+
 	OVType *type = get_ovtype_static();
 	static const char *const MONTH_NAMES[] = { "MONTH_JANUARY", "MONTH_FEBRUARY", "MONTH_MARCH", "MONTH_APRIL",
 		"MONTH_MAY", "MONTH_JUNE", "MONTH_JULY", "MONTH_AUGUST", "MONTH_SEPTEMBER", "MONTH_OCTOBER", "MONTH_NOVEMBER",
@@ -346,24 +371,24 @@ Time::~Time() {
 	}
 }
 
-DictionaryStandIn Time::get_datetime_dict_from_unix_time(int64_t p_unix_time) const {
+Dictionary Time::get_datetime_dict_from_unix_time(int64_t p_unix_time) const {
 	const Fields fields = fields_from_unix_time(p_unix_time);
-	DictionaryStandIn datetime;
+	Dictionary datetime;
 	put_date(datetime, fields.year, fields.month, fields.day, fields.weekday);
 	put_time(datetime, fields.hour, fields.minute, fields.second);
 	return datetime;
 }
 
-DictionaryStandIn Time::get_date_dict_from_unix_time(int64_t p_unix_time) const {
+Dictionary Time::get_date_dict_from_unix_time(int64_t p_unix_time) const {
 	const Fields fields = fields_from_unix_time(p_unix_time);
-	DictionaryStandIn date;
+	Dictionary date;
 	put_date(date, fields.year, fields.month, fields.day, fields.weekday);
 	return date;
 }
 
-DictionaryStandIn Time::get_time_dict_from_unix_time(int64_t p_unix_time) const {
+Dictionary Time::get_time_dict_from_unix_time(int64_t p_unix_time) const {
 	const Fields fields = fields_from_unix_time(p_unix_time);
-	DictionaryStandIn time;
+	Dictionary time;
 	put_time(time, fields.hour, fields.minute, fields.second);
 	return time;
 }
@@ -382,14 +407,14 @@ String Time::get_time_string_from_unix_time(int64_t p_unix_time) const {
 	return time_text(fields.hour, fields.minute, fields.second);
 }
 
-DictionaryStandIn Time::get_datetime_dict_from_datetime_string(const String &p_datetime, bool p_weekday) const {
+Dictionary Time::get_datetime_dict_from_datetime_string(const String &p_datetime, bool p_weekday) const {
 	Fields fields;
 	const ParseError error = parse_datetime_text(p_datetime, fields);
 	if (error != ParseError::NONE) {
 		report_parse_error(error, __FUNCTION__, "Dictionary()");
-		return DictionaryStandIn();
+		return Dictionary();
 	}
-	DictionaryStandIn datetime;
+	Dictionary datetime;
 	datetime[YEAR_KEY] = fields.year;
 	datetime[MONTH_KEY] = fields.month;
 	datetime[DAY_KEY] = fields.day;
@@ -400,7 +425,7 @@ DictionaryStandIn Time::get_datetime_dict_from_datetime_string(const String &p_d
 	return datetime;
 }
 
-String Time::get_datetime_string_from_datetime_dict(const DictionaryStandIn &p_datetime, bool p_use_space) const {
+String Time::get_datetime_string_from_datetime_dict(const Dictionary &p_datetime, bool p_use_space) const {
 	FAIL_COND_V_MSG(p_datetime.is_empty(), "", "Invalid datetime Dictionary: Dictionary is empty.");
 	const Fields fields = fields_from_dict(p_datetime);
 	if (!check_fields(fields, __FUNCTION__, "\"\"")) {
@@ -409,7 +434,7 @@ String Time::get_datetime_string_from_datetime_dict(const DictionaryStandIn &p_d
 	return datetime_text(fields, p_use_space);
 }
 
-int64_t Time::get_unix_time_from_datetime_dict(const DictionaryStandIn &p_datetime) const {
+int64_t Time::get_unix_time_from_datetime_dict(const Dictionary &p_datetime) const {
 	FAIL_COND_V_MSG(p_datetime.is_empty(), 0, "Invalid datetime Dictionary: Dictionary is empty");
 	const Fields fields = fields_from_dict(p_datetime);
 	if (!check_fields(fields, __FUNCTION__, "0")) {
@@ -438,25 +463,25 @@ String Time::get_offset_string_from_offset_minutes(int64_t p_offset_minutes) con
 	return vformat("%s%02d:%02d", sign, int64_t(magnitude / 60), int64_t(magnitude % 60));
 }
 
-DictionaryStandIn Time::get_datetime_dict_from_system(bool p_utc) const {
+Dictionary Time::get_datetime_dict_from_system(bool p_utc) const {
 	const OS::DateTime dt = OS::get_singleton()->get_datetime(p_utc);
-	DictionaryStandIn datetime;
+	Dictionary datetime;
 	put_date(datetime, dt.year, dt.month, dt.day, dt.weekday);
 	put_time(datetime, dt.hour, dt.minute, dt.second);
 	datetime[DST_KEY] = dt.dst;
 	return datetime;
 }
 
-DictionaryStandIn Time::get_date_dict_from_system(bool p_utc) const {
+Dictionary Time::get_date_dict_from_system(bool p_utc) const {
 	const OS::DateTime dt = OS::get_singleton()->get_datetime(p_utc);
-	DictionaryStandIn date;
+	Dictionary date;
 	put_date(date, dt.year, dt.month, dt.day, dt.weekday);
 	return date;
 }
 
-DictionaryStandIn Time::get_time_dict_from_system(bool p_utc) const {
+Dictionary Time::get_time_dict_from_system(bool p_utc) const {
 	const OS::DateTime dt = OS::get_singleton()->get_datetime(p_utc);
-	DictionaryStandIn time;
+	Dictionary time;
 	put_time(time, dt.hour, dt.minute, dt.second);
 	return time;
 }
@@ -483,9 +508,9 @@ String Time::get_time_string_from_system(bool p_utc) const {
 	return time_text(dt.hour, dt.minute, dt.second);
 }
 
-DictionaryStandIn Time::get_time_zone_from_system() const {
+Dictionary Time::get_time_zone_from_system() const {
 	const OS::TimeZoneInfo info = OS::get_singleton()->get_time_zone_info();
-	DictionaryStandIn zone;
+	Dictionary zone;
 	zone["bias"] = info.bias;
 	zone["name"] = info.name;
 	return zone;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class DictionaryStandIn;
+class Dictionary;
 class String;
 
 // Dates and times: conversions between Unix time, datetime dictionaries and ISO 8601 style text,
@@ -13,8 +13,6 @@ class String;
 // is the proleptic Gregorian one with astronomical year numbering (year 0 exists and is a leap
 // year), without a lower or upper year limit. Everything but the system queries is pure
 // calculation, callable from any thread.
-//
-// Until dictionaries can be read and written, the dictionary methods use DictionaryStandIn.
 class Time : public Object {
 	OVCLASS(Time, Object);
 
@@ -64,26 +62,26 @@ public:
 	Time();
 	~Time() override;
 
-	DictionaryStandIn get_datetime_dict_from_unix_time(int64_t p_unix_time) const;
-	DictionaryStandIn get_date_dict_from_unix_time(int64_t p_unix_time) const;
-	DictionaryStandIn get_time_dict_from_unix_time(int64_t p_unix_time) const;
+	Dictionary get_datetime_dict_from_unix_time(int64_t p_unix_time) const;
+	Dictionary get_date_dict_from_unix_time(int64_t p_unix_time) const;
+	Dictionary get_time_dict_from_unix_time(int64_t p_unix_time) const;
 	String get_datetime_string_from_unix_time(int64_t p_unix_time, bool p_use_space = false) const;
 	String get_date_string_from_unix_time(int64_t p_unix_time) const;
 	String get_time_string_from_unix_time(int64_t p_unix_time) const;
-	DictionaryStandIn get_datetime_dict_from_datetime_string(const String &p_datetime, bool p_weekday) const;
-	String get_datetime_string_from_datetime_dict(const DictionaryStandIn &p_datetime, bool p_use_space) const;
-	int64_t get_unix_time_from_datetime_dict(const DictionaryStandIn &p_datetime) const;
+	Dictionary get_datetime_dict_from_datetime_string(const String &p_datetime, bool p_weekday) const;
+	String get_datetime_string_from_datetime_dict(const Dictionary &p_datetime, bool p_use_space) const;
+	int64_t get_unix_time_from_datetime_dict(const Dictionary &p_datetime) const;
 	int64_t get_unix_time_from_datetime_string(const String &p_datetime) const;
 	// "+hh:mm" or "-hh:mm"; the hours may have more than two digits.
 	String get_offset_string_from_offset_minutes(int64_t p_offset_minutes) const;
 
-	DictionaryStandIn get_datetime_dict_from_system(bool p_utc = false) const;
-	DictionaryStandIn get_date_dict_from_system(bool p_utc = false) const;
-	DictionaryStandIn get_time_dict_from_system(bool p_utc = false) const;
+	Dictionary get_datetime_dict_from_system(bool p_utc = false) const;
+	Dictionary get_date_dict_from_system(bool p_utc = false) const;
+	Dictionary get_time_dict_from_system(bool p_utc = false) const;
 	String get_datetime_string_from_system(bool p_utc = false, bool p_use_space = false) const;
 	String get_date_string_from_system(bool p_utc = false) const;
 	String get_time_string_from_system(bool p_utc = false) const;
-	DictionaryStandIn get_time_zone_from_system() const;
+	Dictionary get_time_zone_from_system() const;
 	double get_unix_time_from_system() const;
 	uint64_t get_ticks_msec() const;
 	uint64_t get_ticks_usec() const;

@@ -7,7 +7,9 @@
 #include "core/math/vector3i.h"
 #include "core/math/vector4.h"
 #include "core/math/vector4i.h"
+#include "core/string/string_name.h"
 #include "core/string/ustring.h"
+#include "core/variant/variant.h"
 
 int64_t FormatArg::to_int64() const {
 	switch (type) {
@@ -87,15 +89,20 @@ FormatArg text_arg(const Unit *p_source) {
 }
 
 template <typename V>
+void set_components(FormatArg &r_arg, const V &p_value, int p_count) {
+	for (int i = 0; i < p_count; i++) {
+		r_arg.components[i] = float(p_value[i]);
+	}
+	for (int i = p_count; i < 4; i++) {
+		r_arg.components[i] = 0.0f;
+	}
+}
+
+template <typename V>
 FormatArg vector_arg(FormatArg::Type p_type, const V &p_value, int p_count) {
 	FormatArg arg;
 	arg.type = p_type;
-	for (int i = 0; i < p_count; i++) {
-		arg.components[i] = float(p_value[i]);
-	}
-	for (int i = p_count; i < 4; i++) {
-		arg.components[i] = 0.0f;
-	}
+	set_components(arg, p_value, p_count);
 	arg.source = &p_value;
 	arg.text_of = text_of_value<V>;
 	return arg;
@@ -108,6 +115,15 @@ FormatArg format_arg(const String &p_value) {
 	arg.type = FormatArg::STRING;
 	arg.source = &p_value;
 	arg.text_of = text_of_value<String>;
+	return arg;
+}
+
+// A name keeps its own value type, which "%c" does not take.
+FormatArg format_arg(const StringName &p_value) {
+	FormatArg arg;
+	arg.type = FormatArg::STRING_NAME;
+	arg.source = &p_value;
+	arg.text_of = text_of_value<StringName>;
 	return arg;
 }
 
@@ -141,4 +157,51 @@ FormatArg format_arg(const Vector4 &p_value) {
 
 FormatArg format_arg(const Vector4i &p_value) {
 	return vector_arg(FormatArg::VECTOR4I, p_value, 4);
+}
+
+namespace {
+
+String text_of_variant(const void *p_source) {
+	return static_cast<const Variant *>(p_source)->operator String();
+}
+
+} // namespace
+
+FormatArg format_arg(const Variant &p_value) {
+	FormatArg arg;
+	arg.type = int32_t(p_value.get_type());
+	arg.source = &p_value;
+	arg.text_of = text_of_variant;
+	switch (p_value.get_type()) {
+		case Variant::BOOL:
+			arg.integer = p_value.operator bool() ? 1 : 0;
+			break;
+		case Variant::INT:
+			arg.integer = p_value.operator int64_t();
+			break;
+		case Variant::FLOAT:
+			arg.real = p_value.operator double();
+			break;
+		case Variant::VECTOR2:
+			set_components(arg, p_value.operator Vector2(), 2);
+			break;
+		case Variant::VECTOR2I:
+			set_components(arg, p_value.operator Vector2i(), 2);
+			break;
+		case Variant::VECTOR3:
+			set_components(arg, p_value.operator Vector3(), 3);
+			break;
+		case Variant::VECTOR3I:
+			set_components(arg, p_value.operator Vector3i(), 3);
+			break;
+		case Variant::VECTOR4:
+			set_components(arg, p_value.operator Vector4(), 4);
+			break;
+		case Variant::VECTOR4I:
+			set_components(arg, p_value.operator Vector4i(), 4);
+			break;
+		default:
+			break;
+	}
+	return arg;
 }

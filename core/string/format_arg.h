@@ -4,6 +4,8 @@
 #include <type_traits>
 
 class String;
+class StringName;
+class Variant;
 struct Vector2;
 struct Vector2i;
 struct Vector3;
@@ -29,6 +31,7 @@ struct FormatArg {
 		VECTOR3I = 10,
 		VECTOR4 = 12,
 		VECTOR4I = 13,
+		STRING_NAME = 21,
 		OBJECT = 24,
 		DICTIONARY = 27,
 		ARRAY = 28,
@@ -96,6 +99,7 @@ constexpr FormatArg format_arg(T p_value) {
 }
 
 FormatArg format_arg(const String &p_value);
+FormatArg format_arg(const StringName &p_value);
 // Latin-1 text; null reads as the empty text.
 FormatArg format_arg(const char *p_value);
 FormatArg format_arg(const char32_t *p_value);
@@ -105,3 +109,6 @@ FormatArg format_arg(const Vector3 &p_value);
 FormatArg format_arg(const Vector3i &p_value);
 FormatArg format_arg(const Vector4 &p_value);
 FormatArg format_arg(const Vector4i &p_value);
+// A value's own type number and payload; its text is the value's text form. The view points at the
+// value.
+FormatArg format_arg(const Variant &p_value);

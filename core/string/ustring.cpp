@@ -389,6 +389,7 @@ String String::insert(int64_t p_position, const String &p_text) const {
 		p_position = len;
 	}
 	const int64_t text_len = p_text.length();
+	FAIL_COND_V_MSG(len + text_len > INT32_MAX, *this, "The inserted string would be longer than 2147483647 characters.");
 	String result;
 	char32_t *dst = result._grow_for_append(uint64_t(len) + uint64_t(text_len));
 	if (dst == nullptr) {

@@ -10,6 +10,7 @@
 class NarrowString;
 class Utf16String;
 struct FormatArg;
+class Variant;
 template <class T>
 class Vector;
 
@@ -395,6 +396,13 @@ public:
 	// precision, "*" for either, and "N$" to name argument N. On a format error the result is the
 	// error's message and *r_error stays true; nothing is reported.
 	String sprintf(Span<FormatArg> p_values, bool *r_error = nullptr) const;
+	// The same over values: each one's type decides what its directive accepts.
+	String sprintf(Span<Variant> p_values, bool *r_error = nullptr) const;
+	// This text with placeholders filled from `p_values`: an Array (elements by index, or key-value
+	// pairs as two-element arrays), a Dictionary (by key) or an Object (by property name). In
+	// `p_placeholder` "_" stands for the key; without a "_", each array element fills the next
+	// placeholder.
+	String format(const Variant &p_values, const String &p_placeholder = "{_}") const;
 	// Copies of `p_character` before (lpad) or after (rpad) the text until it is `p_min_length` long
 	// (longer with a longer `p_character`). A result beyond 2^31 - 1 units is reported and empty.
 	String lpad(int p_min_length, const String &p_character = " ") const;

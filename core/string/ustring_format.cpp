@@ -1,12 +1,18 @@
 #include "core/string/ustring.h"
 
+#include "core/object/object.h"
+#include "core/object/property_info.h"
 #include "core/os/memory.h"
 #include "core/reporting/error_macros.h"
 #include "core/string/format_arg.h"
 #include "core/string/number_formatting.h"
 #include "core/string/text_builder.h"
 #include "core/string/vformat.h"
+#include "core/templates/list.h"
 #include "core/templates/local_vector.h"
+#include "core/variant/array.h"
+#include "core/variant/dictionary.h"
+#include "core/variant/variant.h"
 
 #include <cmath>
 #include <cstring>
@@ -486,6 +492,22 @@ String String::sprintf(Span<FormatArg> p_values, bool *r_error) const {
 	return result == *this ? *this : result;
 }
 
+String String::sprintf(Span<Variant> p_values, bool *r_error) const {
+	// Views of the usual few values stay on the stack.
+	constexpr uint64_t LOCAL_VIEWS = 16;
+	FormatArg local_views[LOCAL_VIEWS];
+	LocalVector<FormatArg> heap_views;
+	FormatArg *views = local_views;
+	if (p_values.size() > LOCAL_VIEWS) {
+		heap_views.resize(uint32_t(p_values.size()));
+		views = heap_views.ptr();
+	}
+	for (uint64_t i = 0; i < p_values.size(); i++) {
+		views[i] = format_arg(p_values[i]);
+	}
+	return sprintf(Span<FormatArg>(views, p_values.size()), r_error);
+}
+
 String vformat_args(const String &p_format, Span<FormatArg> p_args) {
 	bool error = true;
 	const String result = p_format.sprintf(p_args, &error);
@@ -495,6 +517,75 @@ String vformat_args(const String &p_format, Span<FormatArg> p_args) {
 		return String();
 	}
 	return result;
+}
+
+// Placeholders.
+
+namespace {
+
+// The placeholder with every "_" standing for the key.
+String key_text(const String &p_placeholder, const String &p_key) {
+	return p_placeholder.replace("_", p_key);
+}
+
+String format_from_array(const String &p_text, const Array &p_values, const String &p_placeholder) {
+	String result = p_text;
+	const bool keyed = p_placeholder.contains("_");
+	for (int i = 0; i < p_values.size(); i++) {
+		const Variant &element = p_values[i];
+		if (element.get_type() == Variant::ARRAY) {
+			const Array pair = element;
+			if (pair.size() != 2) {
+				report_error("format", __FILE__, __LINE__,
+						vformat("Invalid format: the inner Array at index %d needs to contain only 2 elements, as a key-value pair.", i));
+				continue;
+			}
+			result = result.replace(key_text(p_placeholder, pair[0]), pair[1]);
+		} else if (keyed) {
+			result = result.replace(key_text(p_placeholder, int_to_string(i)), element);
+		} else {
+			result = result.replace_first(p_placeholder, element);
+		}
+	}
+	return result;
+}
+
+String format_from_dictionary(const String &p_text, const Dictionary &p_values, const String &p_placeholder) {
+	String result = p_text;
+	for (Dictionary::ConstIterator it = p_values.begin(); it != p_values.end(); ++it) {
+		result = result.replace(key_text(p_placeholder, it.key()), it.value());
+	}
+	return result;
+}
+
+String format_from_object(const String &p_text, const Object &p_object, const String &p_placeholder) {
+	String result = p_text;
+	List<PropertyInfo> properties;
+	p_object.get_property_list(&properties);
+	for (const List<PropertyInfo>::Element *e = properties.front(); e; e = e->next()) {
+		const String &name = e->get().name;
+		result = result.replace(key_text(p_placeholder, name), p_object.get(name));
+	}
+	return result;
+}
+
+} // namespace
+
+String String::format(const Variant &p_values, const String &p_placeholder) const {
+	switch (p_values.get_type()) {
+		case Variant::OBJECT: {
+			const Object *obj = p_values.get_live_object();
+			FAIL_NULL_V(obj, *this);
+			return format_from_object(*this, *obj, p_placeholder);
+		}
+		case Variant::DICTIONARY:
+			return format_from_dictionary(*this, p_values, p_placeholder);
+		case Variant::ARRAY:
+			return format_from_array(*this, p_values, p_placeholder);
+		default:
+			REPORT_ERROR("Invalid type: use Array, Dictionary or Object.");
+			return *this;
+	}
 }
 
 // Pads.

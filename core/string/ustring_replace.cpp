@@ -62,6 +62,8 @@ String _replace_common(const String &p_this, const K &p_key, int64_t p_key_lengt
 
 	const int64_t with_length = p_with.length();
 	const int64_t new_length = (with_length - key_length) * int64_t(found.size()) + p_this.length();
+	FAIL_COND_V_MSG(new_length > MAX_RESULT_LENGTH, p_this,
+			"The replaced string would be longer than 2147483647 characters.");
 	char32_t *dst;
 	String result = string_of_length(new_length, dst);
 	if (dst == nullptr) {

@@ -38,21 +38,22 @@ namespace {
 
 constexpr int MAX_RECURSION = 100;
 
-// The script a typing argument names. Stand-in: no value is a script until scripts exist.
-struct TypedScript {
-	Script *script = nullptr;
-
-	explicit TypedScript(const Variant &) {}
-	bool is_valid() const { return script != nullptr; }
-};
-
 // The default element of a typed array's type; OBJECT and NIL elements stay Nil.
 Variant typed_default(Variant::Type p_type) {
 	Variant value;
 	if (p_type != Variant::NIL && p_type != Variant::OBJECT) {
-		container_construct_from_one(p_type, Variant(), value);
+		Callable::CallError ce;
+		Variant::construct(p_type, value, nullptr, 0, ce);
 	}
 	return value;
+}
+
+// Builds a value of p_type from p_from through the constructor table; false on a call error.
+bool construct_as(Variant::Type p_type, const Variant &p_from, Variant &r_result) {
+	const Variant *args[1] = { &p_from };
+	Callable::CallError ce;
+	Variant::construct(p_type, r_result, args, 1, ce);
+	return ce.error == Callable::CallError::CALL_OK;
 }
 
 } // namespace
@@ -313,7 +314,7 @@ void Array::assign(const Array &p_array) {
 			FAIL_FUNC_MSG(vformat("Unable to convert array index %d from \"%s\" to \"%s\".", i,
 					Variant::get_type_name(element.get_type()), Variant::get_type_name(typed.type)));
 		}
-		const bool ce_error = !container_construct_from_one(typed.type, element, write[i]);
+		const bool ce_error = !construct_as(typed.type, element, write[i]);
 		if (ce_error) {
 			report_error(__FUNCTION__, __FILE__, __LINE__, "Condition \"ce.error\" is true.",
 					vformat("Unable to convert array index %d from \"%s\" to \"%s\".", i,
@@ -330,7 +331,7 @@ void Array::set_typed(uint32_t p_type, const StringName &p_class_name, const Var
 	FAIL_COND_MSG(_p->refcount.get() > 1, "Type can only be set when array has no more than one user.");
 	FAIL_COND_MSG(_p->typed.type != Variant::NIL, "Type can only be set once.");
 	FAIL_COND_MSG(p_class_name != StringName() && p_type != Variant::OBJECT, "Class names can only be set for type OBJECT");
-	const TypedScript script(p_script);
+	const ContainerTypeScript script(p_script);
 	FAIL_COND_MSG(script.is_valid() && p_class_name == StringName(), "Script class can only be set together with base class name");
 
 	_p->typed.type = Variant::Type(p_type);

@@ -1,162 +1,11 @@
 #include "core/variant/container_type_validate.h"
 
-#include "core/math/aabb.h"
-#include "core/math/basis.h"
-#include "core/math/color.h"
-#include "core/math/plane.h"
-#include "core/math/projection.h"
-#include "core/math/quaternion.h"
-#include "core/math/rect2.h"
-#include "core/math/rect2i.h"
-#include "core/math/transform_2d.h"
-#include "core/math/transform_3d.h"
-#include "core/math/vector2.h"
-#include "core/math/vector2i.h"
-#include "core/math/vector3.h"
-#include "core/math/vector3i.h"
-#include "core/math/vector4.h"
-#include "core/math/vector4i.h"
 #include "core/object/class_db.h"
 #include "core/object/object.h"
 #include "core/reporting/error_macros.h"
-#include "core/string/node_path.h"
 #include "core/string/ustring.h"
 #include "core/string/vformat.h"
-#include "core/templates/rid.h"
-#include "core/variant/array.h"
 #include "core/variant/callable.h"
-#include "core/variant/dictionary.h"
-
-namespace {
-
-// Builds a value of p_type from one argument. Stands in for the constructor table: the pairs that the
-// strict conversion admits but no one-argument constructor takes are refused here.
-bool construct_from_one(Variant::Type p_type, const Variant &p_from, Variant &r_result) {
-	if (p_type == Variant::COLOR && p_from.get_type() == Variant::INT) {
-		return false;
-	}
-	switch (p_type) {
-		case Variant::BOOL:
-			r_result = p_from.booleanize();
-			return true;
-		case Variant::INT:
-			r_result = int64_t(p_from);
-			return true;
-		case Variant::FLOAT:
-			r_result = double(p_from);
-			return true;
-		case Variant::STRING:
-			r_result = String(p_from);
-			return true;
-		case Variant::VECTOR2:
-			r_result = Vector2(p_from);
-			return true;
-		case Variant::VECTOR2I:
-			r_result = Vector2i(p_from);
-			return true;
-		case Variant::RECT2:
-			r_result = Rect2(p_from);
-			return true;
-		case Variant::RECT2I:
-			r_result = Rect2i(p_from);
-			return true;
-		case Variant::VECTOR3:
-			r_result = Vector3(p_from);
-			return true;
-		case Variant::VECTOR3I:
-			r_result = Vector3i(p_from);
-			return true;
-		case Variant::TRANSFORM2D:
-			r_result = Transform2D(p_from);
-			return true;
-		case Variant::VECTOR4:
-			r_result = Vector4(p_from);
-			return true;
-		case Variant::VECTOR4I:
-			r_result = Vector4i(p_from);
-			return true;
-		case Variant::PLANE:
-			r_result = Plane(p_from);
-			return true;
-		case Variant::QUATERNION:
-			r_result = Quaternion(p_from);
-			return true;
-		case Variant::AABB:
-			r_result = AABB(p_from);
-			return true;
-		case Variant::BASIS:
-			r_result = Basis(p_from);
-			return true;
-		case Variant::TRANSFORM3D:
-			r_result = Transform3D(p_from);
-			return true;
-		case Variant::PROJECTION:
-			r_result = Projection(p_from);
-			return true;
-		case Variant::COLOR:
-			r_result = Color(p_from);
-			return true;
-		case Variant::STRING_NAME:
-			r_result = StringName(p_from);
-			return true;
-		case Variant::NODE_PATH:
-			r_result = NodePath(p_from);
-			return true;
-		case Variant::RID:
-			r_result = RID(p_from);
-			return true;
-		case Variant::CALLABLE:
-			r_result = Callable(p_from);
-			return true;
-		case Variant::SIGNAL:
-			r_result = Signal(p_from);
-			return true;
-		case Variant::DICTIONARY:
-			r_result = Dictionary(p_from);
-			return true;
-		case Variant::ARRAY:
-			r_result = Array(p_from);
-			return true;
-		case Variant::PACKED_BYTE_ARRAY:
-			r_result = PackedByteArray(p_from);
-			return true;
-		case Variant::PACKED_INT32_ARRAY:
-			r_result = PackedInt32Array(p_from);
-			return true;
-		case Variant::PACKED_INT64_ARRAY:
-			r_result = PackedInt64Array(p_from);
-			return true;
-		case Variant::PACKED_FLOAT32_ARRAY:
-			r_result = PackedFloat32Array(p_from);
-			return true;
-		case Variant::PACKED_FLOAT64_ARRAY:
-			r_result = PackedFloat64Array(p_from);
-			return true;
-		case Variant::PACKED_STRING_ARRAY:
-			r_result = PackedStringArray(p_from);
-			return true;
-		case Variant::PACKED_VECTOR2_ARRAY:
-			r_result = PackedVector2Array(p_from);
-			return true;
-		case Variant::PACKED_VECTOR3_ARRAY:
-			r_result = PackedVector3Array(p_from);
-			return true;
-		case Variant::PACKED_COLOR_ARRAY:
-			r_result = PackedColorArray(p_from);
-			return true;
-		case Variant::PACKED_VECTOR4_ARRAY:
-			r_result = PackedVector4Array(p_from);
-			return true;
-		default:
-			return false;
-	}
-}
-
-} // namespace
-
-bool container_construct_from_one(Variant::Type p_type, const Variant &p_from, Variant &r_result) {
-	return construct_from_one(p_type, p_from, r_result);
-}
 
 bool ContainerTypeValidate::validate(Variant &r_variant, const char *p_operation) const {
 	if (type == Variant::NIL) {
@@ -174,8 +23,11 @@ bool ContainerTypeValidate::_internal_validate(Variant &r_variant, const char *p
 		return true;
 	}
 	if (Variant::can_convert_strict(value_type, type)) {
+		const Variant *args[1] = { &r_variant };
+		Callable::CallError ce;
 		Variant converted;
-		if (construct_from_one(type, r_variant, converted)) {
+		Variant::construct(type, converted, args, 1, ce);
+		if (ce.error == Callable::CallError::CALL_OK) {
 			r_variant = converted;
 			return true;
 		}

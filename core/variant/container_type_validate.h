@@ -36,6 +36,11 @@ private:
 	bool _internal_validate(Variant &r_variant, const char *p_operation) const;
 };
 
-// Builds a value of p_type from the single argument p_from; false when no one-argument constructor of
-// that type takes it. Stands in for the constructor table's generic call.
-bool container_construct_from_one(Variant::Type p_type, const Variant &p_from, Variant &r_result);
+// The script a typing argument names. Stand-in: no value counts as a script until scripts and their
+// counted references exist.
+struct ContainerTypeScript {
+	Script *script = nullptr;
+
+	explicit ContainerTypeScript(const Variant &) {}
+	bool is_valid() const { return script != nullptr; }
+};

@@ -32,7 +32,8 @@ void reset_to_value_default(const DictionarySharedData *p_data, Variant &r_value
 		r_value = Variant(static_cast<const Object *>(nullptr));
 	} else {
 		Variant value;
-		container_construct_from_one(type, Variant(), value);
+		Callable::CallError ce;
+		Variant::construct(type, value, nullptr, 0, ce);
 		r_value = value;
 	}
 }
@@ -417,4 +418,278 @@ Dictionary::ConstIterator &Dictionary::ConstIterator::operator++() {
 	++it;
 	_element = from_map_iterator(it);
 	return *this;
+}
+
+// Typing and assignment.
+
+namespace {
+
+// Whether p_to takes every value p_from admits without checking each one.
+bool accepts_wholesale(const ContainerTypeValidate &p_to, const ContainerTypeValidate &p_from) {
+	return p_to == p_from || p_to.type == Variant::NIL || (p_from.type == Variant::OBJECT && p_to.covers(p_from));
+}
+
+void report_assign(const char *p_error, const String &p_message) {
+	report_error("assign", __FILE__, __LINE__, p_error, p_message);
+}
+
+// How one side (the keys or the values) of the other dictionary is taken over.
+enum class SideRule {
+	COPY, // Taken unchanged.
+	CHECK_OBJECTS, // Nil taken, objects checked against the class restriction, anything else refused.
+	CONVERT_OTHERS, // Values of the type taken, others converted when the strict table allows.
+	CONVERT_ALL, // Every value constructed anew as the type.
+	REFUSE, // The two types cannot meet: refused before any value is looked at.
+	REFUSE_UNQUOTED, // The same, with the message that lacks its last quote.
+};
+
+SideRule side_rule(const ContainerTypeValidate &p_to, const ContainerTypeValidate &p_from) {
+	if (accepts_wholesale(p_to, p_from)) {
+		return SideRule::COPY;
+	}
+	if (p_from.type == Variant::OBJECT) {
+		if (p_to.type != Variant::OBJECT) {
+			return SideRule::REFUSE;
+		}
+		return p_from.covers(p_to) ? SideRule::CHECK_OBJECTS : SideRule::REFUSE;
+	}
+	if (p_from.type == Variant::NIL) {
+		return p_to.type == Variant::OBJECT ? SideRule::CHECK_OBJECTS : SideRule::CONVERT_OTHERS;
+	}
+	if (p_to.type == Variant::OBJECT) {
+		return SideRule::REFUSE;
+	}
+	return Variant::can_convert_strict(p_from.type, p_to.type) ? SideRule::CONVERT_ALL : SideRule::REFUSE_UNQUOTED;
+}
+
+// Builds a value of p_type from p_from through the constructor table.
+bool construct_as(Variant::Type p_type, const Variant &p_from, Variant &r_result) {
+	const Variant *args[1] = { &p_from };
+	Callable::CallError ce;
+	Variant::construct(p_type, r_result, args, 1, ce);
+	return ce.error == Callable::CallError::CALL_OK;
+}
+
+// One side of an assignment: the other's keys (with null p_keys) or values, taken over into r_items
+// by p_rule. False once a value is refused; the refusal is reported with p_refusal's text.
+class SideTakeOver {
+	const ContainerTypeValidate &to;
+	const LocalVector<Variant> *keys; // The prepared keys, for the value messages; null for the keys.
+
+	String refusal(int64_t p_index, const Variant &p_item) const {
+		const String from_name = Variant::get_type_name(p_item.get_type());
+		const String to_name = Variant::get_type_name(to.type);
+		if (keys == nullptr) {
+			return vformat("Unable to convert key from \"%s\" to \"%s\".", from_name, to_name);
+		}
+		return vformat("Unable to convert value at key \"%s\" from \"%s\" to \"%s\".", String((*keys)[p_index]),
+				from_name, to_name);
+	}
+
+public:
+	SideTakeOver(const ContainerTypeValidate &p_to, const LocalVector<Variant> *p_keys) :
+			to(p_to), keys(p_keys) {}
+
+	bool take(SideRule p_rule, int64_t p_index, const Variant &p_item, Variant &r_item) const {
+		switch (p_rule) {
+			case SideRule::COPY:
+				r_item = p_item;
+				return true;
+			case SideRule::CHECK_OBJECTS:
+				if (p_item.get_type() == Variant::NIL ||
+						(p_item.get_type() == Variant::OBJECT && to._internal_validate_object(p_item, "assign"))) {
+					r_item = p_item;
+					return true;
+				}
+				report_assign("Method/function failed.", refusal(p_index, p_item));
+				return false;
+			case SideRule::CONVERT_OTHERS:
+				if (p_item.get_type() == to.type) {
+					r_item = p_item;
+					return true;
+				}
+				if (!Variant::can_convert_strict(p_item.get_type(), to.type)) {
+					report_assign("Method/function failed.", refusal(p_index, p_item));
+					return false;
+				}
+				[[fallthrough]];
+			case SideRule::CONVERT_ALL:
+				if (!construct_as(to.type, p_item, r_item)) {
+					report_assign("Condition \"ce.error\" is true.", refusal(p_index, p_item));
+					return false;
+				}
+				return true;
+			default:
+				return false;
+		}
+	}
+};
+
+} // namespace
+
+Dictionary::Dictionary(const Dictionary &p_base, uint32_t p_key_type, const StringName &p_key_class_name,
+		const Variant &p_key_script, uint32_t p_value_type, const StringName &p_value_class_name,
+		const Variant &p_value_script) :
+		_p(memnew(DictionarySharedData)) {
+	set_typed(p_key_type, p_key_class_name, p_key_script, p_value_type, p_value_class_name, p_value_script);
+	assign(p_base);
+}
+
+void Dictionary::assign(const Dictionary &p_dictionary) {
+	// Our own handle keeps the other record alive while this one's entries are released.
+	const Dictionary other = p_dictionary;
+	const ContainerTypeValidate &other_key = other._p->typed_key;
+	const ContainerTypeValidate &other_value = other._p->typed_value;
+	const SideRule key_rule = side_rule(_p->typed_key, other_key);
+	const SideRule value_rule = side_rule(_p->typed_value, other_value);
+
+	if (key_rule == SideRule::COPY && value_rule == SideRule::COPY) {
+		_p->variant_map = other._p->variant_map;
+		return;
+	}
+
+	const String whole_types = vformat("\"Dictionary[%s, %s]\" to \"Dictionary[%s, %s]",
+			Variant::get_type_name(other_key.type), Variant::get_type_name(other_value.type),
+			Variant::get_type_name(_p->typed_key.type), Variant::get_type_name(_p->typed_value.type));
+	const uint32_t count = other._p->variant_map.size();
+	LocalVector<Variant> keys;
+	LocalVector<Variant> values;
+	keys.resize(count);
+	values.resize(count);
+
+	// The keys first, then the values; the first refusal ends the assignment with nothing changed.
+	const SideTakeOver sides[2] = { SideTakeOver(_p->typed_key, nullptr), SideTakeOver(_p->typed_value, &keys) };
+	const SideRule rules[2] = { key_rule, value_rule };
+	LocalVector<Variant> *results[2] = { &keys, &values };
+	for (int side = 0; side < 2; side++) {
+		if (rules[side] == SideRule::REFUSE) {
+			report_assign("Method/function failed.", "Cannot assign contents of " + whole_types + "\".");
+			return;
+		}
+		if (rules[side] == SideRule::REFUSE_UNQUOTED) {
+			report_assign("Method/function failed.", "Cannot assign contents of " + whole_types + ".");
+			return;
+		}
+		uint32_t i = 0;
+		for (const KeyValue<Variant, Variant> &entry : other._p->variant_map) {
+			const Variant &item = side == 0 ? entry.key : entry.value;
+			if (!sides[side].take(rules[side], i, item, (*results[side])[i])) {
+				return;
+			}
+			i++;
+		}
+	}
+
+	DictionaryMap map;
+	map.reserve(count);
+	for (uint32_t i = 0; i < count; i++) {
+		// Keys that became equal through conversion keep the first place and the last value.
+		map.insert(keys[i], values[i]);
+	}
+	_p->variant_map = std::move(map);
+}
+
+void Dictionary::set_typed(uint32_t p_key_type, const StringName &p_key_class_name, const Variant &p_key_script,
+		uint32_t p_value_type, const StringName &p_value_class_name, const Variant &p_value_script) {
+	FAIL_COND_MSG(_p->read_only, "Dictionary is in read-only state.");
+	FAIL_COND_MSG(_p->variant_map.size() > 0, "Type can only be set when dictionary is empty.");
+	FAIL_COND_MSG(_p->refcount.get() > 1, "Type can only be set when dictionary has no more than one user.");
+	FAIL_COND_MSG(_p->typed_key.type != Variant::NIL || _p->typed_value.type != Variant::NIL,
+			"Type can only be set once.");
+	FAIL_COND_MSG((p_key_class_name != StringName() && p_key_type != Variant::OBJECT) ||
+					(p_value_class_name != StringName() && p_value_type != Variant::OBJECT),
+			"Class names can only be set for type OBJECT.");
+	const ContainerTypeScript key_script(p_key_script);
+	const ContainerTypeScript value_script(p_value_script);
+	FAIL_COND_MSG(key_script.is_valid() && p_key_class_name == StringName(),
+			"Script class can only be set together with base class name.");
+	FAIL_COND_MSG(value_script.is_valid() && p_value_class_name == StringName(),
+			"Script class can only be set together with base class name.");
+
+	_p->typed_key.type = Variant::Type(p_key_type);
+	_p->typed_key.class_name = p_key_class_name;
+	_p->typed_key.script = key_script.script;
+	_p->typed_key.place_name = "TypedDictionary.Key";
+	_p->typed_value.type = Variant::Type(p_value_type);
+	_p->typed_value.class_name = p_value_class_name;
+	_p->typed_value.script = value_script.script;
+	_p->typed_value.place_name = "TypedDictionary.Value";
+}
+
+void Dictionary::set_typed(const ContainerElementType &p_key_type, const ContainerElementType &p_value_type) {
+	set_typed(uint32_t(p_key_type.builtin_type), p_key_type.class_name,
+			Variant(reinterpret_cast<const Object *>(p_key_type.script)), uint32_t(p_value_type.builtin_type),
+			p_value_type.class_name, Variant(reinterpret_cast<const Object *>(p_value_type.script)));
+}
+
+bool Dictionary::is_typed() const {
+	return is_typed_key() || is_typed_value();
+}
+
+bool Dictionary::is_typed_key() const {
+	return _p->typed_key.type != Variant::NIL;
+}
+
+bool Dictionary::is_typed_value() const {
+	return _p->typed_value.type != Variant::NIL;
+}
+
+bool Dictionary::is_same_typed(const Dictionary &p_other) const {
+	return is_same_typed_key(p_other) && is_same_typed_value(p_other);
+}
+
+bool Dictionary::is_same_typed_key(const Dictionary &p_other) const {
+	return _p->typed_key == p_other._p->typed_key;
+}
+
+bool Dictionary::is_same_typed_value(const Dictionary &p_other) const {
+	return _p->typed_value == p_other._p->typed_value;
+}
+
+uint32_t Dictionary::get_typed_key_builtin() const {
+	return uint32_t(_p->typed_key.type);
+}
+
+uint32_t Dictionary::get_typed_value_builtin() const {
+	return uint32_t(_p->typed_value.type);
+}
+
+StringName Dictionary::get_typed_key_class_name() const {
+	return _p->typed_key.class_name;
+}
+
+StringName Dictionary::get_typed_value_class_name() const {
+	return _p->typed_value.class_name;
+}
+
+Variant Dictionary::get_typed_key_script() const {
+	return Variant(reinterpret_cast<const Object *>(_p->typed_key.script));
+}
+
+Variant Dictionary::get_typed_value_script() const {
+	return Variant(reinterpret_cast<const Object *>(_p->typed_value.script));
+}
+
+static ContainerElementType element_type_of(const ContainerTypeValidate &p_validator) {
+	ContainerElementType element_type;
+	element_type.builtin_type = int32_t(p_validator.type);
+	element_type.class_name = p_validator.class_name;
+	element_type.script = p_validator.script;
+	return element_type;
+}
+
+ContainerElementType Dictionary::get_typed_key_type() const {
+	return element_type_of(_p->typed_key);
+}
+
+ContainerElementType Dictionary::get_typed_value_type() const {
+	return element_type_of(_p->typed_value);
+}
+
+const ContainerTypeValidate &Dictionary::get_key_validator() const {
+	return _p->typed_key;
+}
+
+const ContainerTypeValidate &Dictionary::get_value_validator() const {
+	return _p->typed_value;
 }

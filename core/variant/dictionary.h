@@ -7,7 +7,10 @@
 #include <utility>
 
 class Array;
+class StringName;
 class Variant;
+struct ContainerElementType;
+struct ContainerTypeValidate;
 struct DictionarySharedData;
 
 // A map from values to values behind a handle: copies of the handle share one reference-counted
@@ -41,6 +44,11 @@ public:
 	Dictionary(const Dictionary &p_from);
 	// Each pair in order is assigned through operator[], so a repeated key keeps its first place.
 	Dictionary(std::initializer_list<std::pair<Variant, Variant>> p_pairs);
+	// A new dictionary typed as given, filled from the base by assign (converting its entries); a
+	// refused typing leaves it untyped.
+	Dictionary(const Dictionary &p_base, uint32_t p_key_type, const StringName &p_key_class_name,
+			const Variant &p_key_script, uint32_t p_value_type, const StringName &p_value_class_name,
+			const Variant &p_value_script);
 	Dictionary &operator=(const Dictionary &p_from);
 	~Dictionary();
 
@@ -82,6 +90,35 @@ public:
 	Variant value_at_position(int32_t p_position) const;
 	// The key after p_key in entry order (the first for null); null at the end or for a missing key.
 	const Variant *next(const Variant *p_key = nullptr) const;
+
+	// Replaces the entries with the other's, converted to this dictionary's key and value types; on
+	// any refusal nothing changes. Ignores the read-only state.
+	void assign(const Dictionary &p_dictionary);
+
+	// Only once, while the dictionary is writable, empty and held by one handle. A class name only with
+	// OBJECT, a script only with a class name.
+	void set_typed(uint32_t p_key_type, const StringName &p_key_class_name, const Variant &p_key_script,
+			uint32_t p_value_type, const StringName &p_value_class_name, const Variant &p_value_script);
+	void set_typed(const ContainerElementType &p_key_type, const ContainerElementType &p_value_type);
+	// Whether the keys or the values (or both) are restricted.
+	bool is_typed() const;
+	bool is_typed_key() const;
+	bool is_typed_value() const;
+	bool is_same_typed(const Dictionary &p_other) const;
+	bool is_same_typed_key(const Dictionary &p_other) const;
+	bool is_same_typed_value(const Dictionary &p_other) const;
+	uint32_t get_typed_key_builtin() const;
+	uint32_t get_typed_value_builtin() const;
+	StringName get_typed_key_class_name() const;
+	StringName get_typed_value_class_name() const;
+	// An Object value holding the script, or a null object.
+	Variant get_typed_key_script() const;
+	Variant get_typed_value_script() const;
+	ContainerElementType get_typed_key_type() const;
+	ContainerElementType get_typed_value_type() const;
+	// The restrictions themselves.
+	const ContainerTypeValidate &get_key_validator() const;
+	const ContainerTypeValidate &get_value_validator() const;
 
 	// Makes the dictionary read-only for good.
 	void make_read_only();

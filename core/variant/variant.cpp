@@ -393,24 +393,35 @@ Variant::Variant(const PackedVector4Array &p_array) :
 	_init_packed(p_array);
 }
 
-// The arrays of RIDs, planes and values need the array's element operations, which are not built
-// yet: until then they give an empty ARRAY.
-Variant::Variant(const Vector<::RID> &) :
-		type(ARRAY) {
-	_zero_payload();
-	memnew_placement(_data._mem, Array);
+// An ARRAY holding one value per element, in order.
+template <class T>
+static Array array_of_values(const Vector<T> &p_elements) {
+	Array array;
+	if (p_elements.is_empty() || array.resize(int32_t(p_elements.size())) != OK) {
+		return array;
+	}
+	for (int32_t i = 0; i < array.size(); i++) {
+		array.set(i, Variant(p_elements[i]));
+	}
+	return array;
 }
 
-Variant::Variant(const Vector<Plane> &) :
+Variant::Variant(const Vector<::RID> &p_array) :
 		type(ARRAY) {
 	_zero_payload();
-	memnew_placement(_data._mem, Array);
+	memnew_placement(_data._mem, Array(array_of_values(p_array)));
 }
 
-Variant::Variant(const Vector<Variant> &) :
+Variant::Variant(const Vector<Plane> &p_array) :
 		type(ARRAY) {
 	_zero_payload();
-	memnew_placement(_data._mem, Array);
+	memnew_placement(_data._mem, Array(array_of_values(p_array)));
+}
+
+Variant::Variant(const Vector<Variant> &p_array) :
+		type(ARRAY) {
+	_zero_payload();
+	memnew_placement(_data._mem, Array(array_of_values(p_array)));
 }
 
 Variant::Variant(const Vector<StringName> &p_array) :

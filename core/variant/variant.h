@@ -39,6 +39,15 @@ struct MethodInfo;
 template <class T>
 class List;
 
+class Variant;
+// The name-free entries of a utility function and its category (variant_utility.h).
+using UtilityFunctionValidatedCall = void (*)(Variant *r_ret, const Variant **p_args, int32_t p_argcount);
+using UtilityFunctionPtrCall = void (*)(void *r_ret, const void **p_args, int32_t p_argcount);
+enum UtilityFunctionCategory : int32_t;
+// The name-free entries of a built-in method (variant_call.h).
+using BuiltinMethodValidatedCall = void (*)(Variant *p_base, const Variant **p_args, int p_argcount, Variant *r_ret);
+using BuiltinMethodPtrCall = void (*)(void *p_base, const void **p_args, void *r_ret, int p_argcount);
+
 // The packed arrays are copy-on-write vectors; a Variant holds one inside a shared wrapper.
 using PackedByteArray = Vector<uint8_t>;
 using PackedInt32Array = Vector<int32_t>;
@@ -201,6 +210,7 @@ private:
 	friend void retype_result(Variant &r_result, Variant::Type p_type);
 	friend struct VariantTestAccess;
 	friend struct VariantLayout;
+	friend struct VariantOpAccess;
 
 	Type type = NIL;
 
@@ -252,6 +262,9 @@ private:
 	void _construct_default(Type p_type);
 	template <class T>
 	T _to_int() const;
+	// This packed array shared when the value has p_type, else the value's container converted.
+	template <class T>
+	Vector<T> _to_packed(Type p_type) const;
 	// Equality and order of one type through the operator table (with stand-ins for the types whose
 	// operators are not registered yet).
 	bool _equal_by_operator(const Variant &p_other) const;
@@ -400,6 +413,7 @@ public:
 	operator float() const;
 	operator double() const;
 
+	// The text form, stringify(0); a String value shares its buffer.
 	operator String() const;
 	operator StringName() const;
 	operator NodePath() const;
@@ -447,6 +461,14 @@ public:
 	operator Vector<StringName>() const;
 	operator Vector<Face3>() const;
 
+	// The human-readable text of the value. p_recursion_count is the nesting depth of this value
+	// inside the container being printed; callers outside the printing code pass 0.
+	String stringify(int p_recursion_count = 0) const;
+	// The text the text serialiser writes for the value (compatible form, no resource callback).
+	String to_constructor_text() const;
+	// The JSON text: no indent, keys sorted, without full precision.
+	String to_json_text() const;
+
 	// Operators: one table read after the range checks. r_valid is left untouched when the operator
 	// or a type is out of range, so callers set it first.
 	static void evaluate(const Operator &p_op, const Variant &p_a, const Variant &p_b, Variant &r_ret, bool &r_valid);
@@ -490,6 +512,87 @@ public:
 	// Appends one description per constructor of the type, in index order.
 	static void get_constructor_list(Type p_type, List<MethodInfo> *r_list);
 
+	// Utility functions by name (variant_utility.cpp). Only the call and the hash report an unknown
+	// name; the other queries answer it with their default.
+	static void call_utility_function(const StringName &p_name, Variant *r_ret, const Variant **p_args,
+			int32_t p_argcount, Callable::CallError &r_error);
+	static bool has_utility_function(const StringName &p_name);
+	static UtilityFunctionValidatedCall get_validated_utility_function(const StringName &p_name);
+	static UtilityFunctionPtrCall get_ptr_utility_function(const StringName &p_name);
+	static UtilityFunctionCategory get_utility_function_type(const StringName &p_name);
+	static MethodInfo get_utility_function_info(const StringName &p_name);
+	static int32_t get_utility_function_argument_count(const StringName &p_name);
+	static Type get_utility_function_argument_type(const StringName &p_name, int32_t p_arg);
+	static String get_utility_function_argument_name(const StringName &p_name, int32_t p_arg);
+	static bool has_utility_function_return_value(const StringName &p_name);
+	static Type get_utility_function_return_type(const StringName &p_name);
+	static bool is_utility_function_vararg(const StringName &p_name);
+	static uint32_t get_utility_function_hash(const StringName &p_name);
+	// Appends the names in registration order.
+	static void get_utility_function_list(List<StringName> *r_functions);
+	static int32_t get_utility_function_count();
+
+	// Calls on values (variant_call_value.cpp). An object's own call by name runs; other types call
+	// a built-in method of their type. Failures only fill `r_error`; the result is then unchanged.
+	void callp(const StringName &p_method, const Variant **p_args, int p_argcount, Variant &r_ret,
+			Callable::CallError &r_error);
+	// Admits only const built-in methods and the object's const call by name.
+	void callp_const(const StringName &p_method, const Variant **p_args, int p_argcount, Variant &r_ret,
+			Callable::CallError &r_error) const;
+	static void call_static(Type p_type, const StringName &p_method, const Variant **p_args, int p_argcount,
+			Variant &r_ret, Callable::CallError &r_error);
+	// "'Class::method': reason"; "Call OK" for a call that went well.
+	static String describe_call_error(const Object *p_base, const StringName &p_method, const Variant **p_argptrs,
+			int p_argcount, const Callable::CallError &p_error);
+	static String describe_call_error(const StringName &p_method, const Variant **p_argptrs, int p_argcount,
+			const Callable::CallError &p_error);
+	// As describe_call_error, with the arguments the callable's target really received.
+	static String describe_callable_error(const Callable &p_callable, const Variant **p_argptrs, int p_argcount,
+			const Callable::CallError &p_error);
+	// Reports a failed built-in call on this value.
+	void _variant_call_error(const String &p_method, const Callable::CallError &p_error) const;
+
+	// Built-in method queries (the registry).
+	static bool has_builtin_method(Type p_type, const StringName &p_method);
+	static int get_builtin_method_argument_count(Type p_type, const StringName &p_method);
+	static bool is_builtin_method_const(Type p_type, const StringName &p_method);
+	static bool is_builtin_method_static(Type p_type, const StringName &p_method);
+	static uint32_t get_builtin_method_hash(Type p_type, const StringName &p_method);
+	// The rest of the registry's queries (variant_call.cpp). A type outside the 39 is reported; an
+	// unknown method is reported by the queries that need its record.
+	static BuiltinMethodValidatedCall get_validated_builtin_method(Type p_type, const StringName &p_method);
+	static BuiltinMethodPtrCall get_ptr_builtin_method(Type p_type, const StringName &p_method);
+	// The current signature first, then the older ones; null without a report when no hash matches.
+	static BuiltinMethodPtrCall get_ptr_builtin_method_with_compatibility(Type p_type, const StringName &p_method,
+			uint32_t p_hash);
+	static MethodInfo get_builtin_method_info(Type p_type, const StringName &p_method);
+	static Type get_builtin_method_argument_type(Type p_type, const StringName &p_method, int p_argument);
+	// "arg" and the 1-based position, for any index.
+	static String get_builtin_method_argument_name(Type p_type, const StringName &p_method, int p_argument);
+	static Vector<Variant> get_builtin_method_default_arguments(Type p_type, const StringName &p_method);
+	static bool has_builtin_method_return_value(Type p_type, const StringName &p_method);
+	static Type get_builtin_method_return_type(Type p_type, const StringName &p_method);
+	static bool is_builtin_method_vararg(Type p_type, const StringName &p_method);
+	static Vector<uint32_t> get_builtin_method_compatibility_hashes(Type p_type, const StringName &p_method);
+	// Appends the type's method names in registration order.
+	static void get_builtin_method_list(Type p_type, List<StringName> *p_list);
+	// -1 for a type outside the 39.
+	static int get_builtin_method_count(Type p_type);
+	// An object's own methods; for other types one description per built-in method, in order.
+	void get_method_list(List<MethodInfo> *p_list) const;
+
+	// Constants and enums of the value types (variant_call.cpp).
+	static void get_constants_for_type(Type p_type, List<StringName> *p_constants);
+	static int get_constants_count_for_type(Type p_type);
+	static bool has_constant(Type p_type, const StringName &p_value);
+	static Variant get_constant_value(Type p_type, const StringName &p_value, bool *r_valid = nullptr);
+	static void get_enums_for_type(Type p_type, List<StringName> *p_enums);
+	static void get_enumerations_for_enum(Type p_type, const StringName &p_enum_name, List<StringName> *p_enumerations);
+	static int get_enum_value(Type p_type, const StringName &p_enum_name, const StringName &p_enumeration,
+			bool *r_valid = nullptr);
+	static bool has_enum(Type p_type, const StringName &p_enum_name);
+	static StringName get_enum_for_enumeration(Type p_type, const StringName &p_enumeration);
+
 	// Releases a raw value of its type held outside any Variant (variant_destruct.cpp).
 	using ValueDestructor = void (*)(void *p_base);
 	// Null for the types whose raw values own nothing.
@@ -509,5 +612,30 @@ struct TextKeyOrder {
 };
 
 inline Variant::PackedArrayRefBase::~PackedArrayRefBase() {}
+
+template <class... VarArgs>
+Variant Callable::call(VarArgs... p_args) const {
+	const Variant args[sizeof...(p_args) + 1] = { Variant(p_args)..., Variant() }; // +1 keeps the array non-empty.
+	const Variant *argptrs[sizeof...(p_args) + 1];
+	constexpr int argcount = int(sizeof...(p_args));
+	for (int i = 0; i < argcount; i++) {
+		argptrs[i] = &args[i];
+	}
+	Variant result;
+	CallError call_error;
+	callp(argcount == 0 ? nullptr : argptrs, argcount, result, call_error);
+	return result;
+}
+
+template <class... VarArgs>
+Callable Callable::bind(VarArgs... p_args) const {
+	const Variant args[sizeof...(p_args) + 1] = { Variant(p_args)..., Variant() }; // +1 keeps the array non-empty.
+	const Variant *argptrs[sizeof...(p_args) + 1];
+	constexpr int argcount = int(sizeof...(p_args));
+	for (int i = 0; i < argcount; i++) {
+		argptrs[i] = &args[i];
+	}
+	return bindp(argcount == 0 ? nullptr : argptrs, argcount);
+}
 
 static_assert(sizeof(Variant) == 24);

@@ -28,6 +28,7 @@
 #include "core/templates/rid.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
+#include "core/variant/variant_container_convert.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -403,19 +404,19 @@ struct TypedArrayConstructor {
 	static constexpr int32_t COUNT = 4;
 };
 
-// A new dictionary with the base's entries. Dictionaries cannot be typed yet, so the key and value
-// restrictions are not applied.
-Dictionary typed_dictionary(const Dictionary &p_base) {
-	Dictionary result;
-	const LocalVector<Variant> keys = p_base.keys_in_order();
-	for (uint32_t i = 0; i < keys.size(); i++) {
-		result.set(keys[i], p_base.get_valid(keys[i]));
-	}
-	return result;
+Dictionary typed_dictionary(const Dictionary &p_base, int64_t p_key_type, const StringName &p_key_class_name,
+		const Variant &p_key_script, int64_t p_value_type, const StringName &p_value_class_name,
+		const Variant &p_value_script) {
+	return Dictionary(p_base, element_type_of(p_key_type), p_key_class_name, p_key_script,
+			element_type_of(p_value_type), p_value_class_name, p_value_script);
 }
 
 // Dictionary row 2: base, then type, class name and script of the keys and of the values.
 struct TypedDictionaryConstructor {
+	static Dictionary build(const Variant **p_args) {
+		return typed_dictionary(Dictionary(*p_args[0]), int64_t(*p_args[1]), StringName(*p_args[2]), *p_args[3],
+				int64_t(*p_args[4]), StringName(*p_args[5]), *p_args[6]);
+	}
 	static void construct(Variant &r_base, const Variant **p_args, CallError &r_error) {
 		if (!check_exact(p_args, 0, Variant::DICTIONARY, r_error) || !check_exact(p_args, 1, Variant::INT, r_error) ||
 				!check_exact(p_args, 2, Variant::STRING_NAME, r_error) ||
@@ -423,13 +424,14 @@ struct TypedDictionaryConstructor {
 				!check_exact(p_args, 5, Variant::STRING_NAME, r_error)) {
 			return;
 		}
-		store(r_base, typed_dictionary(Dictionary(*p_args[0])));
+		store(r_base, build(p_args));
 	}
-	static void validated_construct(Variant *r_base, const Variant **p_args) {
-		store(*r_base, typed_dictionary(Dictionary(*p_args[0])));
-	}
+	static void validated_construct(Variant *r_base, const Variant **p_args) { store(*r_base, build(p_args)); }
 	static void ptr_construct(void *r_base, const void **p_args) {
-		store_raw(r_base, typed_dictionary(from_raw<Dictionary>(p_args[0])));
+		store_raw(r_base, typed_dictionary(from_raw<Dictionary>(p_args[0]), from_raw<int64_t>(p_args[1]),
+								  from_raw<StringName>(p_args[2]), from_raw<Variant>(p_args[3]),
+								  from_raw<int64_t>(p_args[4]), from_raw<StringName>(p_args[5]),
+								  from_raw<Variant>(p_args[6])));
 	}
 	static Variant::Type get_argument_type(int32_t p_argument) {
 		static constexpr Variant::Type TYPES[] = { Variant::DICTIONARY, Variant::INT, Variant::STRING_NAME,
@@ -469,19 +471,7 @@ struct ArrayFromPackedConstructor {
 // Row 2 of each packed array: a new packed array of the array's elements converted.
 template <class P>
 struct PackedFromArrayConstructor {
-	static P build(const Array &p_from) {
-		using Element = std::decay_t<decltype(std::declval<const P &>()[0])>;
-		P result;
-		const int32_t count = p_from.size();
-		if (result.resize(count) != OK) {
-			return result;
-		}
-		Element *w = result.ptrw();
-		for (int32_t i = 0; i < count; i++) {
-			w[i] = static_cast<Element>(p_from[i]);
-		}
-		return result;
-	}
+	static P build(const Array &p_from) { return convert_elements<P, Array>(p_from); }
 
 	static void construct(Variant &r_base, const Variant **p_args, CallError &r_error) {
 		if (!check_exact(p_args, 0, Variant::ARRAY, r_error)) {

@@ -26,6 +26,7 @@
 #include "core/variant/array.h"
 #include "core/variant/callable.h"
 #include "core/variant/dictionary.h"
+#include "core/variant/variant_container_convert.h"
 
 #include <type_traits>
 
@@ -231,15 +232,7 @@ Variant::operator float() const {
 	}
 }
 
-// Text, names and paths.
-
-Variant::operator String() const {
-	// Only the same type until every type has its text form.
-	if (type == STRING) {
-		return *_payload_as<String>();
-	}
-	return String();
-}
+// Names and paths (the text form is in variant_stringify.cpp).
 
 Variant::operator StringName() const {
 	switch (type) {
@@ -601,71 +594,103 @@ Variant::operator Dictionary() const {
 	return type == DICTIONARY ? *_payload_as<Dictionary>() : Dictionary();
 }
 
-// Containers. A value of the target type is shared; the element-wise conversions between arrays and
-// packed arrays are not built yet, so other types give an empty container.
+// Containers. A value of the target type is shared; any other container kind is converted element by
+// element into a new container, and a value that holds no container gives an empty one.
 
 Variant::operator Array() const {
-	return type == ARRAY ? *_payload_as<Array>() : Array();
+	return type == ARRAY ? *_payload_as<Array>() : container_from_variant<Array>(*this);
+}
+
+template <class T>
+Vector<T> Variant::_to_packed(Type p_type) const {
+	if (type == p_type) {
+		return PackedArrayRef<T>::get_array(_data.packed_array);
+	}
+	return container_from_variant<Vector<T>>(*this);
 }
 
 Variant::operator PackedByteArray() const {
-	return type == PACKED_BYTE_ARRAY ? PackedArrayRef<uint8_t>::get_array(_data.packed_array) : PackedByteArray();
+	return _to_packed<uint8_t>(PACKED_BYTE_ARRAY);
 }
 
 Variant::operator PackedInt32Array() const {
-	return type == PACKED_INT32_ARRAY ? PackedArrayRef<int32_t>::get_array(_data.packed_array) : PackedInt32Array();
+	return _to_packed<int32_t>(PACKED_INT32_ARRAY);
 }
 
 Variant::operator PackedInt64Array() const {
-	return type == PACKED_INT64_ARRAY ? PackedArrayRef<int64_t>::get_array(_data.packed_array) : PackedInt64Array();
+	return _to_packed<int64_t>(PACKED_INT64_ARRAY);
 }
 
 Variant::operator PackedFloat32Array() const {
-	return type == PACKED_FLOAT32_ARRAY ? PackedArrayRef<float>::get_array(_data.packed_array)
-										: PackedFloat32Array();
+	return _to_packed<float>(PACKED_FLOAT32_ARRAY);
 }
 
 Variant::operator PackedFloat64Array() const {
-	return type == PACKED_FLOAT64_ARRAY ? PackedArrayRef<double>::get_array(_data.packed_array)
-										: PackedFloat64Array();
+	return _to_packed<double>(PACKED_FLOAT64_ARRAY);
 }
 
 Variant::operator PackedStringArray() const {
-	return type == PACKED_STRING_ARRAY ? PackedArrayRef<String>::get_array(_data.packed_array)
-									   : PackedStringArray();
+	return _to_packed<String>(PACKED_STRING_ARRAY);
 }
 
 Variant::operator PackedVector2Array() const {
-	return type == PACKED_VECTOR2_ARRAY ? PackedArrayRef<Vector2>::get_array(_data.packed_array)
-										: PackedVector2Array();
+	return _to_packed<Vector2>(PACKED_VECTOR2_ARRAY);
 }
 
 Variant::operator PackedVector3Array() const {
-	return type == PACKED_VECTOR3_ARRAY ? PackedArrayRef<Vector3>::get_array(_data.packed_array)
-										: PackedVector3Array();
+	return _to_packed<Vector3>(PACKED_VECTOR3_ARRAY);
 }
 
 Variant::operator PackedColorArray() const {
-	return type == PACKED_COLOR_ARRAY ? PackedArrayRef<Color>::get_array(_data.packed_array) : PackedColorArray();
+	return _to_packed<Color>(PACKED_COLOR_ARRAY);
 }
 
 Variant::operator PackedVector4Array() const {
-	return type == PACKED_VECTOR4_ARRAY ? PackedArrayRef<Vector4>::get_array(_data.packed_array)
-										: PackedVector4Array();
+	return _to_packed<Vector4>(PACKED_VECTOR4_ARRAY);
 }
 
-// These read the elements of an Array, whose element operations are not built yet: until then
-// they give an empty vector.
+// Vectors of native values, read through the value as an Array.
+
 Variant::operator Vector<::RID>() const {
-	return Vector<::RID>();
+	const Array array = operator Array();
+	Vector<::RID> rids;
+	if (array.is_empty() || rids.resize(array.size()) != OK) {
+		return rids;
+	}
+	::RID *w = rids.ptrw();
+	for (int32_t i = 0; i < array.size() && i < rids.size(); i++) {
+		w[i] = ::RID(array[i]);
+	}
+	return rids;
 }
 
 Variant::operator Vector<Plane>() const {
-	return Vector<Plane>();
+	const Array array = operator Array();
+	Vector<Plane> planes;
+	if (array.is_empty() || planes.resize(array.size()) != OK) {
+		return planes;
+	}
+	Plane *w = planes.ptrw();
+	for (int32_t i = 0; i < array.size() && i < planes.size(); i++) {
+		// Only a Plane element is taken; any other element stays the zero plane.
+		if (array[i].type == PLANE) {
+			w[i] = *array[i]._payload_as<Plane>();
+		}
+	}
+	return planes;
 }
 
 Variant::operator Vector<Variant>() const {
-	return Vector<Variant>();
+	const Array array = operator Array();
+	Vector<Variant> values;
+	if (array.is_empty() || values.resize(array.size()) != OK) {
+		return values;
+	}
+	Variant *w = values.ptrw();
+	for (int32_t i = 0; i < array.size() && i < values.size(); i++) {
+		w[i] = array[i];
+	}
+	return values;
 }
 
 Variant::operator Vector<StringName>() const {

@@ -2,6 +2,7 @@
 
 #include "core/reporting/error_macros.h"
 #include "core/string/ustring.h"
+#include "core/variant/variant_op_forms.h"
 
 namespace {
 
@@ -107,7 +108,14 @@ void register_operator_evaluator(Variant::Operator p_op, Variant::Type p_type_a,
 
 void register_variant_operators() {
 	clear_operator_tables();
-	// The evaluators of the built-in operators register here as their families are built.
+	register_arithmetic_operators();
+	register_concatenation_operators();
+	register_product_operators();
+	register_division_operators();
+	register_remainder_and_power_operators();
+	register_sign_and_bitwise_operators();
+	register_string_format_operators();
+	// The evaluators of the other built-in operators register here as their families are built.
 }
 
 void unregister_variant_operators() {

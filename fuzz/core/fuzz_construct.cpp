@@ -41,7 +41,7 @@ Variant take_argument(ByteReader &r_reader) {
 		case 0:
 			return Variant();
 		case 1:
-			return r_reader.take<bool>();
+			return (r_reader.take<uint8_t>() & 1) != 0;
 		case 2:
 			return r_reader.take<int64_t>();
 		case 3:

@@ -2,7 +2,7 @@
 #include "core/os/time.h"
 #include "core/string/string_name.h"
 #include "core/string/ustring.h"
-#include "core/variant/dictionary_stand_in.h"
+#include "core/variant/dictionary.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -46,7 +46,7 @@ void check_valid_fields(const Time::Fields &p_fields) {
 
 void fuzz_dictionary(const uint8_t *p_data, size_t p_size) {
 	const uint8_t present = read_value<uint8_t>(p_data, p_size);
-	DictionaryStandIn datetime;
+	Dictionary datetime;
 	const char *const keys[] = { "month", "day", "hour", "minute", "second" };
 	if (present & 1) {
 		datetime["year"] = read_value<int64_t>(p_data, p_size);
@@ -63,12 +63,12 @@ void fuzz_dictionary(const uint8_t *p_data, size_t p_size) {
 	if (!text.is_empty()) {
 		// Formatted only when the range checks passed.
 		Time::Fields fields;
-		fields.year = datetime.has("year") ? int64_t(datetime.get("year")) : 1970;
-		fields.month = datetime.has("month") ? int32_t(datetime.get("month")) : 1;
-		fields.day = datetime.has("day") ? int32_t(datetime.get("day")) : 1;
-		fields.hour = datetime.has("hour") ? int32_t(datetime.get("hour")) : 0;
-		fields.minute = datetime.has("minute") ? int32_t(datetime.get("minute")) : 0;
-		fields.second = datetime.has("second") ? int32_t(datetime.get("second")) : 0;
+		fields.year = datetime.has("year") ? int64_t(datetime["year"]) : 1970;
+		fields.month = datetime.has("month") ? int32_t(datetime["month"]) : 1;
+		fields.day = datetime.has("day") ? int32_t(datetime["day"]) : 1;
+		fields.hour = datetime.has("hour") ? int32_t(datetime["hour"]) : 0;
+		fields.minute = datetime.has("minute") ? int32_t(datetime["minute"]) : 0;
+		fields.second = datetime.has("second") ? int32_t(datetime["second"]) : 0;
 		check(unix_time == Time::unix_time_from_fields(fields));
 		check_valid_fields(fields);
 	}
@@ -77,7 +77,7 @@ void fuzz_dictionary(const uint8_t *p_data, size_t p_size) {
 void fuzz_text(const uint8_t *p_data, size_t p_size) {
 	String text;
 	text.append_utf8(reinterpret_cast<const char *>(p_data), int64_t(p_size));
-	const DictionaryStandIn parsed = time_singleton->get_datetime_dict_from_datetime_string(text, true);
+	const Dictionary parsed = time_singleton->get_datetime_dict_from_datetime_string(text, true);
 	const int64_t unix_time = time_singleton->get_unix_time_from_datetime_string(text);
 	Time::Fields fields;
 	if (Time::parse_datetime_text(text, fields) != Time::ParseError::NONE) {
@@ -85,7 +85,7 @@ void fuzz_text(const uint8_t *p_data, size_t p_size) {
 		return;
 	}
 	check(parsed.size() == 7);
-	check(int32_t(parsed.get("weekday")) >= 0 && int32_t(parsed.get("weekday")) <= 6);
+	check(int32_t(parsed["weekday"]) >= 0 && int32_t(parsed["weekday"]) <= 6);
 	check(time_singleton->get_unix_time_from_datetime_dict(parsed) == unix_time);
 	if (Time::check_fields(fields, "fuzz", "0")) {
 		check(unix_time == Time::unix_time_from_fields(fields));

@@ -2,6 +2,7 @@
 #include "core/os/thread.h"
 #include "core/string/string_name.h"
 #include "core/reporting/error_macros.h"
+#include "core/variant/variant_construct.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@ int main(int argc, char **argv) {
 	// Like start-up, the thread that runs main holds the main-thread role.
 	Thread::make_main_thread();
 	StringName::setup();
+	// As start-up does: typed containers convert their elements through the constructor table.
+	register_variant_constructors();
 	// The test process plays start-up: reports reach the handler list.
 	output_ready.set();
 	const int result = RUN_ALL_TESTS();

@@ -51,6 +51,12 @@ void free(void *p_memory) {
 }
 #endif
 
+// The heap allocations counted so far (always 0 when the sanitizers keep the count out), for the
+// other variant benchmarks that report allocations per operation.
+uint64_t bench_heap_allocation_count() {
+	return heap_allocations.load(std::memory_order_relaxed);
+}
+
 namespace {
 
 // Reports the allocations made since construction as an average per iteration.

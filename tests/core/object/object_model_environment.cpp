@@ -1,14 +1,14 @@
-#include "core/object/ovtype.h"
+#include "core/object/class_db.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Releases the class type records once every test has run, as the engine's shutdown does, so that
-// the names they hold are gone before the name table is.
+// Tears the class database down once every test has run, as the engine's shutdown does: the binds
+// and the class type records go, before the name table does.
 class ObjectModelEnvironment : public testing::Environment {
 public:
-	void TearDown() override { release_autoreleased_type_records(); }
+	void TearDown() override { ClassDB::cleanup(); }
 };
 
 [[maybe_unused]] testing::Environment *const object_model_environment =

@@ -1,5 +1,6 @@
 #include "core/os/main_loop.h"
 
+#include "core/object/class_db.h"
 #include "core/object/property_info.h"
 
 #include "tests/core/object/object_test_access.h"
@@ -8,11 +9,43 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class MainLoopTest : public testing::Test {
 protected:
-	static void SetUpTestSuite() { ensure_object_model_ready(); }
+	static void SetUpTestSuite() {
+		ensure_object_model_ready();
+		MainLoop::initialize_class();
+	}
+};
+
+// A script that implements only "_initialize", "_process" (ending the run when the time is at least
+// one second) and "_finalize", and logs the callbacks it receives.
+class LoopScriptInstance : public RecordingScriptInstance {
+public:
+	std::vector<std::string> calls;
+
+	bool has_method(const StringName &p_method) const override {
+		return p_method == StringName("_initialize") || p_method == StringName("_process") ||
+				p_method == StringName("_finalize");
+	}
+	Variant callp(const StringName &p_method, const Variant **p_args, int p_argcount,
+			Callable::CallError &r_error) override {
+		if (!has_method(p_method)) {
+			r_error.error = Callable::CallError::CALL_ERROR_INVALID_METHOD;
+			return Variant();
+		}
+		r_error.error = Callable::CallError::CALL_OK;
+		calls.push_back(String(p_method).to_utf8_bytes().get_data());
+		if (p_method == StringName("_process")) {
+			// A number rather than a bool: its truth value is the answer.
+			return int64_t(double(*p_args[0]) >= 1.0 ? 5 : 0);
+		}
+		return Variant();
+	}
 };
 
 // A native main loop that ends the run on its third frame.
@@ -101,6 +134,60 @@ TEST_F(MainLoopTest, NotificationsAndSignalAreBound) {
 	EXPECT_EQ((*signal)->arguments[0].type, Variant::STRING);
 	EXPECT_EQ((*signal)->arguments[1].name, String("granted"));
 	EXPECT_EQ((*signal)->arguments[1].type, Variant::BOOL);
+}
+
+TEST_F(MainLoopTest, CallbacksForwardToTheScript) {
+	MainLoop *loop = memnew(MainLoop);
+	LoopScriptInstance *script = memnew(LoopScriptInstance);
+	loop->set_script_instance(script);
+	loop->initialize();
+	loop->begin_physics_tick();
+	// The script has no "_physics_process": the built-in answer stands.
+	EXPECT_FALSE(loop->physics_process(2.0));
+	loop->end_physics_tick();
+	EXPECT_FALSE(loop->process(0.5));
+	EXPECT_TRUE(loop->process(1.0));
+	const std::vector<std::string> expected = { "_initialize", "_process", "_process" };
+	EXPECT_EQ(script->calls, expected);
+	loop->finalize();
+	EXPECT_EQ(loop->get_script_instance(), nullptr);
+	memdelete(loop);
+}
+
+// An extension class implementing "_physics_process" as "time above one", found once by name.
+struct PhysicsExtension {
+	static inline int lookups = 0;
+	static void physics_process(void *, const void **p_args, void *r_ret) {
+		*static_cast<bool *>(r_ret) = *static_cast<const double *>(p_args[0]) > 1.0;
+	}
+	static void *get_virtual(void *, const StringName *p_name, uint32_t) {
+		lookups++;
+		return *p_name == StringName("_physics_process") ? reinterpret_cast<void *>(&physics_process) : nullptr;
+	}
+};
+
+TEST_F(MainLoopTest, CallbacksForwardToAnExtensionClass) {
+	RecordingExtension extension;
+	extension.record.free_instance = nullptr;
+	extension.record.get_virtual = &PhysicsExtension::get_virtual;
+	MainLoop *loop = memnew(MainLoop);
+	ObjectTestAccess::set_extension(loop, &extension.record, nullptr);
+	PhysicsExtension::lookups = 0;
+	EXPECT_FALSE(loop->physics_process(0.5));
+	EXPECT_TRUE(loop->physics_process(1.5));
+	// The extension has no "_process": false, and the answer is cached too.
+	EXPECT_FALSE(loop->process(3.0));
+	EXPECT_FALSE(loop->process(3.0));
+	EXPECT_EQ(PhysicsExtension::lookups, 2);
+	ObjectTestAccess::set_extension(loop, nullptr, nullptr);
+	memdelete(loop);
+}
+
+TEST_F(MainLoopTest, VirtualCallbacksAreDeclared) {
+	EXPECT_TRUE(ClassDB::class_exists("MainLoop"));
+	EXPECT_EQ(ClassDB::get_parent_class("MainLoop"), StringName("Object"));
+	EXPECT_TRUE(ClassDB::has_signal("MainLoop", "on_request_permissions_result"));
+	EXPECT_EQ(ClassDB::get_integer_constant("MainLoop", "NOTIFICATION_WM_ABOUT"), 2011);
 }
 
 } // namespace

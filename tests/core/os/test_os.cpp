@@ -4,7 +4,7 @@
 #include "core/math/rect2.h"
 #include "core/os/midi_driver.h"
 #include "core/variant/dictionary.h"
-#include "core/variant/dictionary_stand_in.h"
+#include "core/variant/variant.h"
 
 #include "tests/core/os/test_os.h"
 #include "tests/core/string/string_test_support.h"
@@ -385,12 +385,12 @@ TEST(OSTest, NeutralAnswersOfTheBase) {
 	EXPECT_EQ(os.get_user_data_dir_for("x"), String("./x"));
 	EXPECT_TRUE(os.execute_with_pipe("x", List<String>()).is_empty());
 
-	const DictionaryStandIn memory = os.get_memory_info();
+	const Dictionary memory = os.get_memory_info();
 	ASSERT_EQ(memory.size(), 4);
 	const char *keys[] = { "physical", "free", "available", "stack" };
 	for (int32_t i = 0; i < 4; i++) {
-		EXPECT_EQ(memory.get_key_at(i), String(keys[i]));
-		EXPECT_EQ(int64_t(memory.get_value_at(i)), -1);
+		EXPECT_EQ(String(memory.key_at_position(i)), String(keys[i]));
+		EXPECT_EQ(int64_t(memory.value_at_position(i)), -1);
 	}
 
 	EXPECT_GE(os.get_processor_count(), 1);

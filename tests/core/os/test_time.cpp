@@ -1,7 +1,9 @@
 #include "core/os/time.h"
 
 #include "core/string/ustring.h"
-#include "core/variant/dictionary_stand_in.h"
+#include "core/object/class_db.h"
+#include "core/object/method_bind.h"
+#include "core/variant/dictionary.h"
 
 #include "tests/core/object/object_test_access.h"
 #include "tests/core/os/test_os.h"
@@ -20,14 +22,14 @@ std::string text(const String &p_text) {
 }
 
 // The keys and values of a dictionary in order, as "key=value" joined by blanks.
-std::string entries(const DictionaryStandIn &p_dict) {
+std::string entries(const Dictionary &p_dict) {
 	std::string result;
 	for (int32_t i = 0; i < p_dict.size(); i++) {
 		if (i > 0) {
 			result += " ";
 		}
-		const Variant &value = p_dict.get_value_at(i);
-		result += text(p_dict.get_key_at(i)) + "=" +
+		const Variant value = p_dict.value_at_position(i);
+		result += text(String(p_dict.key_at_position(i))) + "=" +
 				(value.get_type() == Variant::BOOL ? (bool(value) ? "true" : "false") : std::to_string(int64_t(value)));
 	}
 	return result;
@@ -35,7 +37,10 @@ std::string entries(const DictionaryStandIn &p_dict) {
 
 class TimeTest : public testing::Test {
 protected:
-	static void SetUpTestSuite() { ensure_object_model_ready(); }
+	static void SetUpTestSuite() {
+		ensure_object_model_ready();
+		Time::initialize_class();
+	}
 	void SetUp() override { time = memnew(Time); }
 	void TearDown() override { memdelete(time); }
 
@@ -143,7 +148,7 @@ TEST_F(TimeTest, LeapDays) {
 	EXPECT_TRUE(Time::is_leap_year(-400));
 
 	ErrorCapture errors;
-	DictionaryStandIn date;
+	Dictionary date;
 	date["year"] = 0;
 	date["month"] = 2;
 	date["day"] = 29;
@@ -230,16 +235,16 @@ TEST_F(TimeTest, UnreadableTextsAreReported) {
 
 TEST_F(TimeTest, DictionaryConversions) {
 	ErrorCapture errors;
-	DictionaryStandIn only_year;
+	Dictionary only_year;
 	only_year["year"] = 2024;
 	EXPECT_EQ(time->get_unix_time_from_datetime_dict(only_year), 1704067200);
 	EXPECT_EQ(text(time->get_datetime_string_from_datetime_dict(only_year, true)), "2024-01-01 00:00:00");
 
-	DictionaryStandIn full = time->get_datetime_dict_from_unix_time(1704164645);
+	Dictionary full = time->get_datetime_dict_from_unix_time(1704164645);
 	EXPECT_EQ(time->get_unix_time_from_datetime_dict(full), 1704164645);
 	EXPECT_EQ(text(time->get_datetime_string_from_datetime_dict(full, false)), "2024-01-02T03:04:05");
 
-	DictionaryStandIn far;
+	Dictionary far;
 	far["year"] = int64_t(1) << 37;
 	far["month"] = 12;
 	far["day"] = 31;
@@ -256,8 +261,8 @@ TEST_F(TimeTest, DictionaryConversions) {
 
 TEST_F(TimeTest, EmptyDictionariesAreReported) {
 	ErrorCapture errors;
-	EXPECT_EQ(time->get_unix_time_from_datetime_dict(DictionaryStandIn()), 0);
-	EXPECT_EQ(time->get_datetime_string_from_datetime_dict(DictionaryStandIn(), false), String());
+	EXPECT_EQ(time->get_unix_time_from_datetime_dict(Dictionary()), 0);
+	EXPECT_EQ(time->get_datetime_string_from_datetime_dict(Dictionary(), false), String());
 	ASSERT_EQ(errors.count(), 2u);
 	EXPECT_EQ(errors.reports()[0].error, "Condition \"p_datetime.is_empty()\" is true. Returning: 0");
 	EXPECT_EQ(errors.reports()[0].message, "Invalid datetime Dictionary: Dictionary is empty");
@@ -291,7 +296,7 @@ TEST_F(TimeTest, RangeChecksInOrder) {
 		{ -1, 0, 99, 0, 0, "month < 0", "Invalid month value of: -1." },
 	};
 	for (const auto &c : cases) {
-		DictionaryStandIn datetime;
+		Dictionary datetime;
 		datetime["year"] = 2023;
 		datetime["month"] = c.month;
 		datetime["day"] = c.day;
@@ -345,9 +350,9 @@ TEST_F(TimeTest, SystemQueriesReadTheOS) {
 	EXPECT_EQ(text(time->get_date_string_from_system()), "2024-03-10");
 	EXPECT_EQ(text(time->get_time_string_from_system(true)), "13:05:09");
 
-	const DictionaryStandIn zone = time->get_time_zone_from_system();
-	EXPECT_EQ(int64_t(zone.get("bias")), 60);
-	EXPECT_EQ(String(zone.get("name")), String("Test Time"));
+	const Dictionary zone = time->get_time_zone_from_system();
+	EXPECT_EQ(int64_t(zone["bias"]), 60);
+	EXPECT_EQ(String(zone["name"]), String("Test Time"));
 	EXPECT_EQ(time->get_unix_time_from_system(), 1710075909.5);
 	EXPECT_EQ(time->get_ticks_usec(), 1234567u);
 	EXPECT_EQ(time->get_ticks_msec(), 1234u);
@@ -361,6 +366,74 @@ TEST_F(TimeTest, MonthAndWeekdayConstantsAreBound) {
 	ASSERT_NE(months, nullptr);
 	EXPECT_EQ(months->name, StringName("Month"));
 	EXPECT_EQ(months->values.size(), 12u);
+}
+
+TEST_F(TimeTest, MethodsAreRegisteredWithTheirDefaults) {
+	const struct {
+		const char *name;
+		int arguments;
+		int defaults;
+	} methods[] = {
+		{ "get_datetime_dict_from_unix_time", 1, 0 },
+		{ "get_date_dict_from_unix_time", 1, 0 },
+		{ "get_time_dict_from_unix_time", 1, 0 },
+		{ "get_datetime_string_from_unix_time", 2, 1 },
+		{ "get_date_string_from_unix_time", 1, 0 },
+		{ "get_time_string_from_unix_time", 1, 0 },
+		{ "get_datetime_dict_from_datetime_string", 2, 0 },
+		{ "get_datetime_string_from_datetime_dict", 2, 0 },
+		{ "get_unix_time_from_datetime_dict", 1, 0 },
+		{ "get_unix_time_from_datetime_string", 1, 0 },
+		{ "get_offset_string_from_offset_minutes", 1, 0 },
+		{ "get_datetime_dict_from_system", 1, 1 },
+		{ "get_date_dict_from_system", 1, 1 },
+		{ "get_time_dict_from_system", 1, 1 },
+		{ "get_datetime_string_from_system", 2, 2 },
+		{ "get_date_string_from_system", 1, 1 },
+		{ "get_time_string_from_system", 1, 1 },
+		{ "get_time_zone_from_system", 0, 0 },
+		{ "get_unix_time_from_system", 0, 0 },
+		{ "get_ticks_msec", 0, 0 },
+		{ "get_ticks_usec", 0, 0 },
+	};
+	for (const auto &method : methods) {
+		MethodBind *bind = ClassDB::get_method("Time", method.name);
+		ASSERT_NE(bind, nullptr) << method.name;
+		EXPECT_EQ(bind->get_argument_count(), method.arguments) << method.name;
+		EXPECT_EQ(bind->get_default_argument_count(), method.defaults) << method.name;
+		EXPECT_TRUE(bind->is_const()) << method.name;
+		for (int i = 0; i < method.defaults; i++) {
+			EXPECT_EQ(bind->get_default_argument(method.arguments - 1 - i), Variant(false)) << method.name;
+		}
+	}
+	List<MethodInfo> own;
+	ClassDB::get_method_list("Time", &own, true);
+	EXPECT_EQ(own.size(), 21);
+	EXPECT_EQ(ClassDB::get_method("Time", "get_ticks_usec")->get_return_info().type, Variant::INT);
+	EXPECT_EQ(ClassDB::get_method("Time", "get_unix_time_from_system")->get_return_info().type, Variant::FLOAT);
+	EXPECT_EQ(ClassDB::get_integer_constant("Time", "MONTH_MARCH"), 3);
+	EXPECT_EQ(ClassDB::get_integer_constant_enum("Time", "WEEKDAY_MONDAY"), StringName("Weekday"));
+}
+
+// Scripts reach the methods with values: dictionaries in and out, and the default filled in.
+TEST_F(TimeTest, BoundMethodsTakeAndGiveDictionaries) {
+	Callable::CallError error;
+	const Variant unix_time = int64_t(1704164645);
+	const Variant *time_args[] = { &unix_time };
+	const Variant dict = ClassDB::get_method("Time", "get_datetime_dict_from_unix_time")->call(time, time_args, 1, error);
+	ASSERT_EQ(error.error, Callable::CallError::CALL_OK);
+	ASSERT_EQ(dict.get_type(), Variant::DICTIONARY);
+	EXPECT_EQ(entries(Dictionary(dict)), "year=2024 month=1 day=2 weekday=2 hour=3 minute=4 second=5");
+
+	const Variant *dict_args[] = { &dict };
+	EXPECT_EQ(int64_t(ClassDB::get_method("Time", "get_unix_time_from_datetime_dict")->call(time, dict_args, 1, error)),
+			1704164645);
+	EXPECT_EQ(error.error, Callable::CallError::CALL_OK);
+
+	const Variant formatted =
+			ClassDB::get_method("Time", "get_datetime_string_from_unix_time")->call(time, time_args, 1, error);
+	EXPECT_EQ(error.error, Callable::CallError::CALL_OK);
+	EXPECT_EQ(text(String(formatted)), "2024-01-02T03:04:05");
 }
 
 } // namespace

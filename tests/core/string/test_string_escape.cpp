@@ -204,8 +204,6 @@ TEST(StringValidators, WellFormedTextAndStandIns) {
 	String beyond = "ab";
 	beyond.set(0, 0x110000);
 	EXPECT_FALSE(beyond.is_valid_string());
-	// Until the network layer exists, nothing is an address.
-	EXPECT_FALSE(String("127.0.0.1").is_valid_ip_address());
 	for (const char *colour : { "#ff0000", "f00", "#F00A", "12345678" }) {
 		EXPECT_TRUE(String(colour).is_valid_html_color()) << colour;
 	}
@@ -229,7 +227,7 @@ TEST(StringBuffers, Encodings) {
 		EXPECT_TRUE(empty.to_utf32_buffer().is_empty());
 		EXPECT_TRUE(empty.to_wchar_buffer().is_empty());
 	}
-	// Code pages come from the operating-system layer, which answers nothing yet.
+	// Code pages come from the operating-system layer; the base layer converts none.
 	EXPECT_TRUE(String("abc").to_multibyte_char_buffer("CP1252").is_empty());
 }
 

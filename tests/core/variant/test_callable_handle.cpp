@@ -1,6 +1,7 @@
 #include "core/variant/callable.h"
 
 #include "core/os/memory.h"
+#include "core/string/ustring.h"
 
 #include "tests/core/string/string_name_test_access.h"
 #include "tests/support/error_capture.h"
@@ -30,9 +31,19 @@ class ProbeCustom : public CallableCustom {
 	int *destroyed;
 
 public:
+	static bool same(const CallableCustom *p_a, const CallableCustom *p_b) { return p_a == p_b; }
+	static bool before(const CallableCustom *p_a, const CallableCustom *p_b) { return p_a < p_b; }
+
 	explicit ProbeCustom(int *r_destroyed) :
 			destroyed(r_destroyed) {}
 	~ProbeCustom() override { (*destroyed)++; }
+
+	uint32_t hash() const override { return 0; }
+	String get_as_text() const override { return "probe"; }
+	CompareEqualFunc get_equal_comparator() const override { return &same; }
+	CompareLessFunc get_less_comparator() const override { return &before; }
+	ObjectID get_object() const override { return ObjectID(); }
+	void call(const Variant **, int, Variant &, Callable::CallError &) const override {}
 };
 
 class CallableHandleTest : public testing::Test {

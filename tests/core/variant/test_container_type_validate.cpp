@@ -1,11 +1,12 @@
 #include "core/variant/container_type_validate.h"
 
+#include "core/math/color.h"
 #include "core/object/class_db.h"
 #include "core/object/object.h"
 #include "core/string/node_path.h"
 #include "core/string/string_name.h"
 #include "core/string/ustring.h"
-#include "core/math/color.h"
+#include "core/variant/array.h"
 
 #include "tests/core/object/object_test_access.h"
 #include "tests/support/error_capture.h"
@@ -91,10 +92,23 @@ TEST_F(ContainerTypeValidateTest, RejectsWithTheOperationAndPlace) {
 	EXPECT_EQ(errors.last().error, "Method/function failed. Returning: false");
 	EXPECT_EQ(errors.last().message, "Attempted to push_back a variable of type 'int' into a TypedArray of type 'String'.");
 
-	// Strictly convertible, yet no Color is built from an int.
-	Variant number(1);
-	EXPECT_FALSE(typed(Variant::COLOR).validate(number, "insert"));
-	EXPECT_EQ(errors.last().message, "Attempted to insert a variable of type 'int' into a TypedArray of type 'Color'.");
+}
+
+// The conversion is the constructor table's: a Color is built from an int through the Color copy row,
+// which converts the bits 0xRRGGBBAA.
+TEST_F(ContainerTypeValidateTest, ConvertsThroughTheConstructorTable) {
+	ErrorCapture errors;
+	Variant number(int64_t(0xff0000ff));
+	EXPECT_TRUE(typed(Variant::COLOR).validate(number, "insert"));
+	EXPECT_EQ(number.get_type(), Variant::COLOR);
+	EXPECT_EQ(Color(number), Color(1, 0, 0, 1));
+
+	Array integers{ Variant(1), Variant(2.5) };
+	Variant packed(integers);
+	EXPECT_TRUE(typed(Variant::PACKED_INT32_ARRAY).validate(packed, "set"));
+	ASSERT_EQ(packed.get_type(), Variant::PACKED_INT32_ARRAY);
+	EXPECT_EQ(PackedInt32Array(packed)[1], 2);
+	EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ContainerTypeValidateTest, ObjectTypingAcceptsNilAndNullObjects) {

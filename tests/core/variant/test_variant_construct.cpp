@@ -35,17 +35,9 @@ namespace {
 
 using CallError = Callable::CallError;
 
+// The test process registers the lists once at its start, as start-up does, and keeps them until exit.
 class VariantConstructTest : public testing::Test {
 protected:
-	static void SetUpTestSuite() {
-		// The lists are filled once per process and kept until exit, as at start-up.
-		static const bool registered = [] {
-			register_variant_constructors();
-			return true;
-		}();
-		(void)registered;
-	}
-
 	// Runs Variant::construct into r_base with a status that starts at OK.
 	static CallError construct_into(Variant &r_base, Variant::Type p_type, const std::vector<Variant> &p_args) {
 		std::vector<const Variant *> pointers;
@@ -294,6 +286,76 @@ TEST_F(VariantConstructTest, TypedContainerRowsTestTheirArguments) {
 					Variant(StringName()), Variant() });
 	EXPECT_EQ(copied.size(), 1);
 	EXPECT_FALSE(copied.shares_data_with(entries));
+}
+
+TEST_F(VariantConstructTest, TypedDictionaryRowTypesAndConvertsTheBase) {
+	Dictionary base;
+	base.set(Variant(1.9), Variant(StringName("v")));
+	const Dictionary typed = build(Variant::DICTIONARY,
+			{ Variant(base), Variant(int64_t(Variant::INT)), Variant(StringName()), Variant(),
+					Variant(int64_t(Variant::STRING)), Variant(StringName()), Variant() });
+	EXPECT_EQ(typed.get_typed_key_builtin(), uint32_t(Variant::INT));
+	EXPECT_EQ(typed.get_typed_value_builtin(), uint32_t(Variant::STRING));
+	ASSERT_EQ(typed.size(), 1);
+	EXPECT_EQ(typed.key_at_position(0).get_type(), Variant::INT);
+	EXPECT_EQ(int64_t(typed.key_at_position(0)), 1);
+	EXPECT_EQ(typed.value_at_position(0).get_type(), Variant::STRING);
+	EXPECT_FALSE(typed.shares_data_with(base));
+
+	// The validated and pointer forms build the same typed dictionary.
+	const Variant base_value(base), key_type(int64_t(Variant::INT)), value_type(int64_t(Variant::STRING));
+	const Variant no_class = StringName();
+	const Variant no_script;
+	const Variant *args[] = { &base_value, &key_type, &no_class, &no_script, &value_type, &no_class, &no_script };
+	Variant validated;
+	Variant::get_validated_constructor(Variant::DICTIONARY, 2)(&validated, args);
+	EXPECT_TRUE(Dictionary(validated).is_same_typed(typed));
+
+	const int64_t raw_key_type = Variant::INT, raw_value_type = Variant::STRING;
+	const StringName raw_class;
+	const void *raw_args[] = { &base, &raw_key_type, &raw_class, &no_script, &raw_value_type, &raw_class, &no_script };
+	alignas(Dictionary) unsigned char storage[sizeof(Dictionary)];
+	Variant::get_ptr_constructor(Variant::DICTIONARY, 2)(storage, raw_args);
+	Dictionary *raw = reinterpret_cast<Dictionary *>(storage);
+	EXPECT_TRUE(raw->is_same_typed(typed));
+	EXPECT_EQ(raw->size(), 1);
+	raw->~Dictionary();
+
+	// A key the types refuse leaves the new dictionary typed and empty.
+	ErrorCapture errors;
+	Dictionary bad;
+	bad.set(Variant("text"), 1);
+	const Dictionary refused = build(Variant::DICTIONARY,
+			{ Variant(bad), Variant(int64_t(Variant::INT)), Variant(StringName()), Variant(), Variant(int64_t(0)),
+					Variant(StringName()), Variant() });
+	EXPECT_TRUE(refused.is_typed_key());
+	EXPECT_TRUE(refused.is_empty());
+	EXPECT_EQ(errors.last().message, "Unable to convert key from \"String\" to \"int\".");
+}
+
+// With one packed argument, Variant::construct takes Array row 1, whose conversion builds the elements.
+TEST_F(VariantConstructTest, ArrayFromPackedArraysThroughRowOne) {
+	PackedByteArray bytes;
+	bytes.push_back(0);
+	bytes.push_back(255);
+	const Array from_bytes = build(Variant::ARRAY, { Variant(bytes) });
+	ASSERT_EQ(from_bytes.size(), 2);
+	EXPECT_EQ(from_bytes[1].get_type(), Variant::INT);
+	EXPECT_EQ(int64_t(from_bytes[0]), 0);
+	EXPECT_EQ(int64_t(from_bytes[1]), 255);
+	EXPECT_FALSE(from_bytes.is_typed());
+
+	PackedStringArray texts;
+	texts.push_back("a");
+	const Array from_texts = build(Variant::ARRAY, { Variant(texts) });
+	ASSERT_EQ(from_texts.size(), 1);
+	EXPECT_EQ(String(from_texts[0]), "a");
+
+	// And back: packed row 1 converts an Array's elements.
+	const PackedInt32Array numbers = build(Variant::PACKED_INT32_ARRAY, { Variant(Array{ Variant(3.7), Variant("9") }) });
+	ASSERT_EQ(numbers.size(), 2);
+	EXPECT_EQ(numbers[0], 3);
+	EXPECT_EQ(numbers[1], 9);
 }
 
 // The rows that test their arguments write no status when they succeed: a preset kind survives.

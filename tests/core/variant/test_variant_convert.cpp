@@ -187,7 +187,10 @@ TEST_F(VariantConvertTest, ContainersOfTheSameTypeAreShared) {
 	written.set(0, 9);
 	EXPECT_NE(written.ptr(), shared.ptr());
 	EXPECT_EQ(PackedByteArray(bytes)[0], 1);
-	EXPECT_TRUE(PackedInt32Array(bytes).is_empty());
+	// Another kind is converted element by element into a container of its own.
+	const PackedInt32Array converted = bytes;
+	ASSERT_EQ(converted.size(), 3);
+	EXPECT_EQ(converted[2], 3);
 }
 
 TEST_F(VariantConvertTest, FacesAndNames) {

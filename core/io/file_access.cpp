@@ -1,0 +1,531 @@
+#include "core/io/file_access.h"
+
+#include "core/config/project_settings.h"
+#include "core/io/dir_access.h"
+#include "core/io/file_access_compressed.h"
+#include "core/io/file_access_encrypted.h"
+#include "core/io/native_path.h"
+#include "core/io/resource_uid.h"
+#include "core/os/os.h"
+#include "core/reporting/error_macros.h"
+#include "core/string/narrow_string.h"
+#include "core/string/vformat.h"
+
+#include <cstring>
+
+namespace {
+
+thread_local Error last_file_open_error = OK;
+
+const char *const TEMP_FILE_ERROR = "Error while creating temporary file";
+
+// Another process may plant names in the shared temporary folder; give up after this many clashes.
+constexpr int32_t MAX_TEMP_NAME_ATTEMPTS = 1000;
+
+void set_error(Error *r_error, Error p_error) {
+	if (r_error != nullptr) {
+		*r_error = p_error;
+	}
+}
+
+// The path a "uid://" text stands for; empty for an id the registry does not know, or without one.
+String path_of_uid(const String &p_uid) {
+	const ResourceUID *registry = ResourceUID::get_singleton();
+	if (registry == nullptr) {
+		return String();
+	}
+	const ResourceUID::ID id = registry->text_to_id(p_uid);
+	if (id == ResourceUID::INVALID_ID || !registry->has_id(id)) {
+		return String();
+	}
+	return registry->get_id_path(id);
+}
+
+// Only the leading prefix is replaced: "res://a/res://b" keeps its second "res://".
+String replace_prefix(const String &p_path, int64_t p_prefix_length, const String &p_folder) {
+	if (p_folder.is_empty()) {
+		return p_path.substr(p_prefix_length);
+	}
+	// The prefix's last slash stays between the folder and the rest.
+	return p_folder + p_path.substr(p_prefix_length - 1);
+}
+
+// Local date and time without separators (14 digits), then the tick clock in microseconds.
+String temp_name_stamp(const OS *p_os) {
+	const OS::DateTime now = p_os->get_datetime(false);
+	String stamp = vformat("%04d-%02d-%02dT%02d:%02d:%02d", now.year, int32_t(now.month), int32_t(now.day),
+			int32_t(now.hour), int32_t(now.minute), int32_t(now.second));
+	stamp = stamp.replace("-", "").replace("T", "").replace(":", "");
+	return stamp + String::num_uint64(p_os->get_ticks_usec());
+}
+
+String temp_file_name(const String &p_stamp, int32_t p_counter, const String &p_prefix, const String &p_extension) {
+	String name = p_stamp;
+	if (p_counter > 0) {
+		name += String::num_int64(p_counter);
+	}
+	if (!p_prefix.is_empty()) {
+		name = p_prefix + "-" + name;
+	}
+	if (!p_extension.is_empty()) {
+		name += "." + p_extension;
+	}
+	return name;
+}
+
+template <class T>
+T swap_bytes(T p_value) {
+	if constexpr (sizeof(T) == 2) {
+		return T(__builtin_bswap16(p_value));
+	} else if constexpr (sizeof(T) == 4) {
+		return T(__builtin_bswap32(p_value));
+	} else {
+		return T(__builtin_bswap64(p_value));
+	}
+}
+
+float half_to_float(uint16_t p_half) {
+	const uint32_t sign = uint32_t(p_half & 0x8000) << 16;
+	uint32_t exponent = (p_half >> 10) & 0x1F;
+	uint32_t mantissa = p_half & 0x3FF;
+	uint32_t bits;
+	if (exponent == 31) {
+		bits = sign | 0x7F800000 | (mantissa << 13);
+	} else if (exponent != 0) {
+		bits = sign | ((exponent + 112) << 23) | (mantissa << 13);
+	} else if (mantissa == 0) {
+		bits = sign;
+	} else {
+		// A subnormal half: shift the fraction up until its leading bit is the implicit one.
+		exponent = 113;
+		while ((mantissa & 0x400) == 0) {
+			mantissa <<= 1;
+			exponent--;
+		}
+		bits = sign | (exponent << 23) | ((mantissa & 0x3FF) << 13);
+	}
+	float value;
+	memcpy(&value, &bits, sizeof(value));
+	return value;
+}
+
+uint16_t float_to_half(float p_value) {
+	uint32_t bits;
+	memcpy(&bits, &p_value, sizeof(bits));
+	const uint16_t sign = uint16_t((bits >> 16) & 0x8000);
+	const uint32_t exponent = (bits >> 23) & 0xFF;
+	const uint32_t mantissa = bits & 0x7FFFFF;
+	if (exponent >= 143) {
+		const bool is_nan = exponent == 255 && mantissa != 0;
+		return uint16_t(sign | 0x7C00 | (is_nan ? 0x3FF : 0));
+	}
+	if (exponent <= 112) {
+		return 0;
+	}
+	return uint16_t(sign | ((exponent - 112) << 10) | (mantissa >> 13));
+}
+
+} // namespace
+
+// Per-path operations without a base answer elsewhere.
+
+PackedByteArray FileAccess::_get_extended_attribute(const String &p_file, const String &p_attribute_name) {
+	return PackedByteArray();
+}
+
+Error FileAccess::_set_extended_attribute(const String &p_file, const String &p_attribute_name,
+		const PackedByteArray &p_data) {
+	return ERR_UNAVAILABLE;
+}
+
+Error FileAccess::_remove_extended_attribute(const String &p_file, const String &p_attribute_name) {
+	return ERR_UNAVAILABLE;
+}
+
+PackedStringArray FileAccess::_get_extended_attributes_list(const String &p_file) {
+	return PackedStringArray();
+}
+
+String FileAccess::resolve_path(const String &p_path) const {
+	String path = p_path.replace("\\", "/");
+	switch (access_type) {
+		case ACCESS_RESOURCES: {
+			const ProjectSettings *settings = ProjectSettings::get_singleton();
+			if (settings == nullptr) {
+				break;
+			}
+			if (path.begins_with("uid://")) {
+				path = path_of_uid(path);
+			}
+			if (path.begins_with("res://")) {
+				path = replace_prefix(path, 6, settings->get_resource_path());
+			}
+		} break;
+		case ACCESS_USERDATA: {
+			if (path.begins_with("user://")) {
+				const OS *os = OS::get_singleton();
+				path = replace_prefix(path, 7, os != nullptr ? os->get_user_data_dir() : String());
+			}
+		} break;
+		default:
+			break;
+	}
+	return path;
+}
+
+void FileAccess::set_access_type(AccessType p_access) {
+	access_type = p_access;
+}
+
+Error FileAccess::reopen(const String &p_path, int p_mode_flags) {
+	return open_internal(p_path, p_mode_flags);
+}
+
+// Typed reading and writing: numbers go through one buffer call each, in the file's byte order.
+
+uint8_t FileAccess::get_8() const {
+	uint8_t value = 0;
+	get_buffer(&value, 1);
+	return value;
+}
+
+uint16_t FileAccess::get_16() const {
+	uint16_t value = 0;
+	get_buffer(reinterpret_cast<uint8_t *>(&value), sizeof(value));
+	return big_endian ? swap_bytes(value) : value;
+}
+
+uint32_t FileAccess::get_32() const {
+	uint32_t value = 0;
+	get_buffer(reinterpret_cast<uint8_t *>(&value), sizeof(value));
+	return big_endian ? swap_bytes(value) : value;
+}
+
+uint64_t FileAccess::get_64() const {
+	uint64_t value = 0;
+	get_buffer(reinterpret_cast<uint8_t *>(&value), sizeof(value));
+	return big_endian ? swap_bytes(value) : value;
+}
+
+float FileAccess::get_half() const {
+	return half_to_float(get_16());
+}
+
+float FileAccess::get_float() const {
+	const uint32_t bits = get_32();
+	float value;
+	memcpy(&value, &bits, sizeof(value));
+	return value;
+}
+
+double FileAccess::get_double() const {
+	const uint64_t bits = get_64();
+	double value;
+	memcpy(&value, &bits, sizeof(value));
+	return value;
+}
+
+real_t FileAccess::get_real() const {
+	if (real_is_double) {
+		return real_t(get_double());
+	}
+	return get_float();
+}
+
+// Stand-in: the text readers answer empty until typed reading and writing land.
+String FileAccess::get_line() const {
+	return String();
+}
+
+String FileAccess::get_word() const {
+	return String();
+}
+
+Vector<String> FileAccess::get_csv_line(const String &p_delim) const {
+	return Vector<String>();
+}
+
+String FileAccess::get_as_utf8_string() const {
+	return String();
+}
+
+bool FileAccess::store_8(uint8_t p_dest) {
+	return store_buffer(&p_dest, 1);
+}
+
+bool FileAccess::store_16(uint16_t p_dest) {
+	const uint16_t value = big_endian ? swap_bytes(p_dest) : p_dest;
+	return store_buffer(reinterpret_cast<const uint8_t *>(&value), sizeof(value));
+}
+
+bool FileAccess::store_32(uint32_t p_dest) {
+	const uint32_t value = big_endian ? swap_bytes(p_dest) : p_dest;
+	return store_buffer(reinterpret_cast<const uint8_t *>(&value), sizeof(value));
+}
+
+bool FileAccess::store_64(uint64_t p_dest) {
+	const uint64_t value = big_endian ? swap_bytes(p_dest) : p_dest;
+	return store_buffer(reinterpret_cast<const uint8_t *>(&value), sizeof(value));
+}
+
+bool FileAccess::store_half(float p_dest) {
+	return store_16(float_to_half(p_dest));
+}
+
+bool FileAccess::store_float(float p_dest) {
+	uint32_t bits;
+	memcpy(&bits, &p_dest, sizeof(bits));
+	return store_32(bits);
+}
+
+bool FileAccess::store_double(double p_dest) {
+	uint64_t bits;
+	memcpy(&bits, &p_dest, sizeof(bits));
+	return store_64(bits);
+}
+
+bool FileAccess::store_real(real_t p_real) {
+	return store_float(p_real);
+}
+
+bool FileAccess::store_string(const String &p_string) {
+	if (p_string.is_empty()) {
+		return true;
+	}
+	const NarrowString utf8 = p_string.to_utf8_bytes();
+	return store_buffer(reinterpret_cast<const uint8_t *>(utf8.get_data()), uint64_t(utf8.length()));
+}
+
+bool FileAccess::store_line(const String &p_line) {
+	return store_string(p_line) && store_8('\n');
+}
+
+// Stand-in: CSV records are written once typed reading and writing land.
+bool FileAccess::store_csv_line(const Vector<String> &p_values, const String &p_delim) {
+	return false;
+}
+
+bool FileAccess::store_pascal_string(const String &p_string) {
+	const NarrowString utf8 = p_string.to_utf8_bytes();
+	const uint64_t length = uint64_t(utf8.length());
+	return store_32(uint32_t(length)) &&
+			store_buffer(reinterpret_cast<const uint8_t *>(utf8.get_data()), length);
+}
+
+String FileAccess::get_pascal_string() {
+	const uint32_t length = get_32();
+	Vector<uint8_t> bytes;
+	if (bytes.resize(int64_t(length) + 1) != OK) {
+		return String();
+	}
+	const uint64_t read = get_buffer(bytes.ptrw(), length);
+	String text;
+	text.append_utf8(reinterpret_cast<const char *>(bytes.ptr()), int64_t(read));
+	return text;
+}
+
+// The table of kinds.
+
+void FileAccess::set_create_func(AccessType p_access, CreateFunc p_create_func) {
+	FAIL_INDEX(p_access, ACCESS_MAX);
+	create_func[p_access] = p_create_func;
+}
+
+FileAccess::CreateFunc FileAccess::get_create_func(AccessType p_access) {
+	FAIL_INDEX_V(p_access, ACCESS_MAX, nullptr);
+	return create_func[p_access];
+}
+
+Ref<FileAccess> FileAccess::create(AccessType p_access) {
+	FAIL_INDEX_V(p_access, ACCESS_MAX, nullptr);
+	FAIL_NULL_V(create_func[p_access], nullptr);
+	Ref<FileAccess> file = create_func[p_access]();
+	if (file.is_valid()) {
+		file->set_access_type(p_access);
+	}
+	return file;
+}
+
+FileAccess::AccessType FileAccess::get_access_type_for_path(const String &p_path) {
+	if (p_path.begins_with("res://") || p_path.begins_with("uid://")) {
+		return ACCESS_RESOURCES;
+	}
+	if (p_path.begins_with("user://")) {
+		return ACCESS_USERDATA;
+	}
+	if (p_path.begins_with("pipe://")) {
+		return ACCESS_PIPE;
+	}
+	return ACCESS_FILESYSTEM;
+}
+
+Ref<FileAccess> FileAccess::create_for_path(const String &p_path) {
+	return create(get_access_type_for_path(p_path));
+}
+
+// Opening. The pack registry is asked first once it exists; until then every path goes to its kind.
+
+bool FileAccess::exists(const String &p_name) {
+	Ref<FileAccess> file = create_for_path(p_name);
+	if (file.is_null()) {
+		return false;
+	}
+	return file->file_exists(p_name);
+}
+
+Ref<FileAccess> FileAccess::open(const String &p_path, int p_mode_flags, Error *r_error) {
+	Ref<FileAccess> file = create_for_path(p_path);
+	if (file.is_null()) {
+		set_error(r_error, ERR_CANT_CREATE);
+		return Ref<FileAccess>();
+	}
+	const Error err = file->open_internal(p_path, p_mode_flags & ~SKIP_PACK);
+	set_error(r_error, err);
+	if (err != OK) {
+		return Ref<FileAccess>();
+	}
+	return file;
+}
+
+Ref<FileAccess> FileAccess::open_new_temp(const String &p_path, int p_mode_flags, Error *r_error) {
+	Error err = OK;
+	Ref<FileAccess> file = open(p_path, p_mode_flags, &err);
+	if (err != OK) {
+		// Nothing else knows of the file just made for it.
+		DirAccess::remove_absolute(p_path);
+		set_error(r_error, err);
+		FAIL_FUNC_V_MSG(Ref<FileAccess>(), vformat("%s: could not open \"%s\".", TEMP_FILE_ERROR, p_path));
+	}
+	return file;
+}
+
+Ref<FileAccess> FileAccess::create_temp(int p_mode_flags, const String &p_prefix, const String &p_extension,
+		bool p_keep, Error *r_error) {
+	if (!p_prefix.is_empty() && !p_prefix.is_valid_filename()) {
+		set_error(r_error, ERR_FILE_BAD_PATH);
+		FAIL_FUNC_V_MSG(Ref<FileAccess>(), vformat("%s: \"%s\" is not a valid prefix.", TEMP_FILE_ERROR, p_prefix));
+	}
+	if (!p_extension.is_empty() && !p_extension.is_valid_filename()) {
+		set_error(r_error, ERR_FILE_BAD_PATH);
+		FAIL_FUNC_V_MSG(Ref<FileAccess>(),
+				vformat("%s: \"%s\" is not a valid extension.", TEMP_FILE_ERROR, p_extension));
+	}
+	const OS *os = OS::get_singleton();
+	if (os == nullptr) {
+		set_error(r_error, ERR_UNCONFIGURED);
+	}
+	FAIL_NULL_V(os, Ref<FileAccess>());
+
+	const String folder = os->get_temp_dir();
+	const String extension = p_extension.trim_prefix(".");
+	const String stamp = temp_name_stamp(os);
+	// Each candidate is created exclusively, so a name planted by another process between the test
+	// and the creation only moves on to the next counter.
+	String path;
+	Error err = ERR_ALREADY_EXISTS;
+	for (int32_t counter = 0; counter < MAX_TEMP_NAME_ATTEMPTS && err == ERR_ALREADY_EXISTS; counter++) {
+		path = folder.path_join(temp_file_name(stamp, counter, p_prefix, extension));
+		if (DirAccess::dir_exists_absolute(path) || exists(path)) {
+			continue;
+		}
+		err = create_file_exclusive(path);
+	}
+	if (err != OK) {
+		set_error(r_error, err);
+		FAIL_FUNC_V_MSG(Ref<FileAccess>(), vformat("%s: could not create \"%s\".", TEMP_FILE_ERROR, path));
+	}
+
+	Ref<FileAccess> file = open_new_temp(path, p_mode_flags, r_error);
+	if (file.is_null()) {
+		return file;
+	}
+	file->is_temp_file = true;
+	file->keep_temp_file = p_keep;
+	file->temp_path = file->get_path_absolute();
+	set_error(r_error, OK);
+	return file;
+}
+
+// Script-facing openers.
+
+Ref<FileAccess> FileAccess::open_bind(const String &p_path, ModeFlags p_mode_flags) {
+	return open(p_path, p_mode_flags, &last_file_open_error);
+}
+
+namespace {
+
+// Only an open for exactly WRITE writes; every other mode reads.
+Ref<FileAccess> open_encrypted_layer(const String &p_path, int p_mode_flags,
+		Error (*p_parse)(FileAccessEncrypted &, Ref<FileAccess>, FileAccessEncrypted::Mode, const void *),
+		const void *p_secret, Error *r_error) {
+	Ref<FileAccess> base = FileAccess::open(p_path, p_mode_flags, r_error);
+	if (base.is_null()) {
+		return Ref<FileAccess>();
+	}
+	Ref<FileAccessEncrypted> encrypted;
+	encrypted.instantiate();
+	const FileAccessEncrypted::Mode mode =
+			p_mode_flags == FileAccess::WRITE ? FileAccessEncrypted::MODE_WRITE_AES256 : FileAccessEncrypted::MODE_READ;
+	*r_error = p_parse(*encrypted.ptr(), base, mode, p_secret);
+	if (*r_error != OK) {
+		return Ref<FileAccess>();
+	}
+	return encrypted;
+}
+
+struct KeyAndIV {
+	const PackedByteArray *key;
+	const PackedByteArray *iv;
+};
+
+} // namespace
+
+Ref<FileAccess> FileAccess::open_encrypted(const String &p_path, ModeFlags p_mode_flags, const PackedByteArray &p_key,
+		const PackedByteArray &p_iv) {
+	const KeyAndIV secret = { &p_key, &p_iv };
+	return open_encrypted_layer(
+			p_path, p_mode_flags,
+			[](FileAccessEncrypted &r_file, Ref<FileAccess> p_base, FileAccessEncrypted::Mode p_mode, const void *p_secret) {
+				const KeyAndIV *pair = static_cast<const KeyAndIV *>(p_secret);
+				return r_file.open_and_parse(p_base, *pair->key, p_mode, true, *pair->iv);
+			},
+			&secret, &last_file_open_error);
+}
+
+Ref<FileAccess> FileAccess::open_encrypted_with_pass(const String &p_path, ModeFlags p_mode_flags,
+		const String &p_pass) {
+	return open_encrypted_layer(
+			p_path, p_mode_flags,
+			[](FileAccessEncrypted &r_file, Ref<FileAccess> p_base, FileAccessEncrypted::Mode p_mode, const void *p_secret) {
+				return r_file.open_and_parse_password(p_base, *static_cast<const String *>(p_secret), p_mode);
+			},
+			&p_pass, &last_file_open_error);
+}
+
+Ref<FileAccess> FileAccess::open_compressed(const String &p_path, ModeFlags p_mode_flags,
+		CompressionMode p_compress_mode) {
+	Ref<FileAccessCompressed> compressed;
+	compressed.instantiate();
+	compressed->configure("OCPF", Compression::Mode(p_compress_mode));
+	Ref<FileAccess> file = compressed;
+	last_file_open_error = file->open_internal(p_path, p_mode_flags);
+	if (last_file_open_error != OK) {
+		return Ref<FileAccess>();
+	}
+	return file;
+}
+
+Ref<FileAccess> FileAccess::create_temp_bind(int p_mode_flags, const String &p_prefix, const String &p_extension,
+		bool p_keep) {
+	return create_temp(p_mode_flags, p_prefix, p_extension, p_keep, &last_file_open_error);
+}
+
+Error FileAccess::get_open_error() {
+	return last_file_open_error;
+}
+
+FileAccess::~FileAccess() {
+	if (is_temp_file && !keep_temp_file && !temp_path.is_empty() && exists(temp_path)) {
+		DirAccess::remove_absolute(temp_path);
+	}
+}
