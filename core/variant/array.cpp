@@ -9,6 +9,7 @@
 #include "core/templates/hashfuncs.h"
 #include "core/templates/vector.h"
 #include "core/variant/container_type_validate.h"
+#include "core/variant/container_visit_budget.h"
 #include "core/variant/variant.h"
 
 // The record every handle of one array shares.
@@ -391,7 +392,12 @@ bool Array::recursive_equal(const Array &p_other, int p_recursion_count) const {
 	if (size != p_other._p->array.size()) {
 		return false;
 	}
+	const ContainerVisitBudget budget;
+	if (budget.is_spent()) {
+		return true;
+	}
 	if (p_recursion_count > MAX_RECURSION) {
+		budget.charge_report();
 		REPORT_ERROR("Max recursion reached");
 		return true;
 	}
@@ -408,7 +414,12 @@ uint32_t Array::hash() const {
 }
 
 uint32_t Array::recursive_hash(int p_recursion_count) const {
+	const ContainerVisitBudget budget(p_recursion_count == 0);
+	if (budget.is_spent()) {
+		return 0;
+	}
 	if (p_recursion_count > MAX_RECURSION) {
+		budget.charge_report();
 		REPORT_ERROR("Max recursion reached");
 		return 0;
 	}

@@ -9,6 +9,7 @@
 #include "core/templates/hashfuncs.h"
 #include "core/variant/array.h"
 #include "core/variant/container_type_validate.h"
+#include "core/variant/container_visit_budget.h"
 #include "core/variant/variant.h"
 
 #include <cstring>
@@ -365,7 +366,12 @@ bool Dictionary::recursive_equal(const Dictionary &p_other, int p_recursion_coun
 	if (_p->variant_map.size() != p_other._p->variant_map.size()) {
 		return false;
 	}
+	const ContainerVisitBudget budget;
+	if (budget.is_spent()) {
+		return true;
+	}
 	if (p_recursion_count > MAX_RECURSION) {
+		budget.charge_report();
 		REPORT_ERROR("Max recursion reached");
 		return true;
 	}
@@ -383,7 +389,12 @@ uint32_t Dictionary::hash() const {
 }
 
 uint32_t Dictionary::recursive_hash(int p_recursion_count) const {
+	const ContainerVisitBudget budget(p_recursion_count == 0);
+	if (budget.is_spent()) {
+		return 0;
+	}
 	if (p_recursion_count > MAX_RECURSION) {
+		budget.charge_report();
 		REPORT_ERROR("Max recursion reached");
 		return 0;
 	}

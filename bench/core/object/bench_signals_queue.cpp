@@ -8,6 +8,8 @@
 #include "bench/core/string/string_name_bench_setup.h"
 
 #include <benchmark/benchmark.h>
+#include <concurrentqueue/concurrentqueue.h>
+#include <sigc++/sigc++.h>
 
 #include <cstdint>
 #include <deque>
@@ -117,6 +119,20 @@ void BM_StdFunctionVectorEmission(benchmark::State &p_state) {
 }
 BENCHMARK(BM_StdFunctionVectorEmission)->Arg(1)->Arg(5)->Arg(6)->Arg(32);
 
+void BM_SigcSignalEmission(benchmark::State &p_state) {
+	const int connections = int(p_state.range(0));
+	std::vector<int64_t> totals(size_t(connections), 0);
+	sigc::signal<void(int64_t)> signal;
+	for (int i = 0; i < connections; i++) {
+		signal.connect([&totals, i](int64_t p_value) { totals[size_t(i)] += p_value; });
+	}
+	for (auto _ : p_state) {
+		signal.emit(1);
+		benchmark::DoNotOptimize(totals.data());
+	}
+}
+BENCHMARK(BM_SigcSignalEmission)->Arg(1)->Arg(5)->Arg(6)->Arg(32);
+
 constexpr int QUEUE_BATCH = 1000;
 
 // 10^6 messages per iteration in batches of 1000, pushed by p_state.range(0) producers and flushed.
@@ -177,6 +193,33 @@ void BM_DequeUnderMutexPushFlush(benchmark::State &p_state) {
 	benchmark::DoNotOptimize(total);
 }
 BENCHMARK(BM_DequeUnderMutexPushFlush)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ConcurrentQueuePushFlush(benchmark::State &p_state) {
+	const int producers = int(p_state.range(0));
+	int64_t total = 0;
+	moodycamel::ConcurrentQueue<std::function<void()>> queue;
+	for (auto _ : p_state) {
+		for (int round = 0; round < 1000; round++) {
+			std::vector<std::thread> threads;
+			for (int p = 0; p < producers; p++) {
+				threads.emplace_back([&] {
+					for (int i = 0; i < QUEUE_BATCH / producers; i++) {
+						queue.enqueue([&total] { total += 1; });
+					}
+				});
+			}
+			for (std::thread &thread : threads) {
+				thread.join();
+			}
+			std::function<void()> message;
+			while (queue.try_dequeue(message)) {
+				message();
+			}
+		}
+	}
+	benchmark::DoNotOptimize(total);
+}
+BENCHMARK(BM_ConcurrentQueuePushFlush)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GetMethodFiveDeep(benchmark::State &p_state) {
 	ensure_bench_classes();
