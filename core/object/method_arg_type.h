@@ -6,9 +6,12 @@
 #include "core/object/method_bind.h"
 #include "core/object/object.h"
 #include "core/object/ref_counted.h"
+#include "core/object/required_param.h"
 #include "core/reporting/error_list.h"
 #include "core/variant/array.h"
+#include "core/variant/bit_field.h"
 #include "core/variant/dictionary.h"
+#include "core/variant/typed_array.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -24,6 +27,8 @@ struct BoundEnumName;
 	};
 
 PropertyInfo enum_type_info(const char *p_qualified_name);
+PropertyInfo bit_field_type_info(const char *p_qualified_name);
+PropertyInfo typed_array_type_info(const String &p_element_hint);
 PropertyInfo object_type_info(const String &p_class);
 PropertyInfo ref_type_info(const String &p_class);
 
@@ -146,6 +151,41 @@ struct MethodArgType<Ref<T>> {
 	}
 	static Variant to_variant(const Ref<T> &p_value) { return Variant(p_value); }
 	static void to_ptr(const Ref<T> &p_value, void *r_ptr) { *static_cast<Ref<T> *>(r_ptr) = p_value; }
+};
+
+template <class E>
+struct MethodArgType<BitField<E>> : MethodArgNumber<BitField<E>, int64_t, Variant::INT> {
+	static PropertyInfo info() { return bit_field_type_info(BoundEnumName<E>::qualified()); }
+};
+
+// Any array arrives typed with E: shared when the source already is, otherwise a converted copy.
+template <class E>
+struct MethodArgType<TypedArray<E>> {
+	static constexpr Variant::Type VARIANT_TYPE = Variant::ARRAY;
+	typedef TypedArray<E> Held;
+	static PropertyInfo info() { return typed_array_type_info(TypedArrayElement<E>::hint_string()); }
+	typedef Array PtrStorage;
+	static const Array &encode(const TypedArray<E> &p_value) { return p_value; }
+	static TypedArray<E> from_variant(const Variant &p_value) { return TypedArray<E>(Array(p_value)); }
+	static TypedArray<E> from_ptr(const void *p_ptr) { return TypedArray<E>(*static_cast<const Array *>(p_ptr)); }
+	static Variant to_variant(const TypedArray<E> &p_value) { return Variant(static_cast<const Array &>(p_value)); }
+	static void to_ptr(const TypedArray<E> &p_value, void *r_ptr) { *static_cast<Array *>(r_ptr) = p_value; }
+};
+
+// Described and carried as a pointer to T, without touching a reference count.
+template <class T>
+struct MethodArgType<RequiredParam<T>> {
+	static constexpr Variant::Type VARIANT_TYPE = Variant::OBJECT;
+	typedef RequiredParam<T> Held;
+	static PropertyInfo info() { return object_type_info(T::get_class_static()); }
+	typedef Object *PtrStorage;
+	static Object *encode(const RequiredParam<T> &p_value) { return p_value.ptr(); }
+	static RequiredParam<T> from_variant(const Variant &p_value) {
+		return Object::cast_to<T>(p_value.get_live_object());
+	}
+	static RequiredParam<T> from_ptr(const void *p_ptr) { return MethodArgType<T *>::from_ptr(p_ptr); }
+	static Variant to_variant(const RequiredParam<T> &p_value) { return Variant(static_cast<const Object *>(p_value.ptr())); }
+	static void to_ptr(const RequiredParam<T> &p_value, void *r_ptr) { *static_cast<Object **>(r_ptr) = p_value.ptr(); }
 };
 
 #define OV_METHOD_ARG_VALUE(m_type, m_variant_type) \

@@ -15,6 +15,15 @@ PropertyInfo enum_type_info(const char *p_qualified_name) {
 			PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CLASS_IS_ENUM, enum_class_info_name(p_qualified_name));
 }
 
+PropertyInfo bit_field_type_info(const char *p_qualified_name) {
+	return PropertyInfo(Variant::INT, String(), PROPERTY_HINT_NONE, String(),
+			PROPERTY_USAGE_DEFAULT | PROPERTY_USAGE_CLASS_IS_BITFIELD, enum_class_info_name(p_qualified_name));
+}
+
+PropertyInfo typed_array_type_info(const String &p_element_hint) {
+	return PropertyInfo(Variant::ARRAY, String(), PROPERTY_HINT_ARRAY_TYPE, p_element_hint);
+}
+
 PropertyInfo object_type_info(const String &p_class) {
 	return PropertyInfo(Variant::OBJECT, String(), PROPERTY_HINT_NONE, String(), PROPERTY_USAGE_DEFAULT, p_class);
 }

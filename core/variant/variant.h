@@ -593,6 +593,47 @@ public:
 	static bool has_enum(Type p_type, const StringName &p_enum_name);
 	static StringName get_enum_for_enumeration(Type p_type, const StringName &p_enumeration);
 
+	// Named members of the value types (variant_setget.cpp). The validated forms trust that the
+	// value or result already holds the member's type; the pointer forms work on raw values, with a
+	// float member as double and an int member as int64_t.
+	using ValidatedSetter = void (*)(Variant *p_base, const Variant *p_value);
+	using ValidatedGetter = void (*)(const Variant *p_base, Variant *r_ret);
+	using PtrSetter = void (*)(void *p_base, const void *p_value);
+	using PtrGetter = void (*)(const void *p_base, void *r_value);
+	static bool has_member(Type p_type, const StringName &p_member);
+	// NIL for a name the type lacks.
+	static Type get_member_type(Type p_type, const StringName &p_member);
+	static int32_t get_member_count(Type p_type);
+	// Appends the type's member names in registration order.
+	static void get_member_list(Type p_type, List<StringName> *r_members);
+	static ValidatedSetter get_member_validated_setter(Type p_type, const StringName &p_member);
+	static ValidatedGetter get_member_validated_getter(Type p_type, const StringName &p_member);
+	static PtrSetter get_member_ptr_setter(Type p_type, const StringName &p_member);
+	static PtrGetter get_member_ptr_getter(Type p_type, const StringName &p_member);
+	// A member of a value type, a Dictionary entry under the name, or an object's property.
+	void set_named(const StringName &p_member, const Variant &p_value, bool &r_valid);
+	// As set_named; a built-in method's name also reads as a Callable on a copy of this value.
+	Variant get_named(const StringName &p_member, bool &r_valid) const;
+
+	// Access by a key value, for Dictionary and Object only (variant_setget.cpp). Keys, values and
+	// results are whole Variants; the pointer forms take the raw Dictionary or the Object pointer.
+	using ValidatedKeyedSetter = void (*)(Variant *p_base, const Variant *p_key, const Variant *p_value, bool *r_valid);
+	using ValidatedKeyedGetter = void (*)(const Variant *p_base, const Variant *p_key, Variant *r_ret, bool *r_valid);
+	using ValidatedKeyedChecker = bool (*)(const Variant *p_base, const Variant *p_key, bool *r_valid);
+	using PtrKeyedSetter = void (*)(void *p_base, const void *p_key, const void *p_value);
+	using PtrKeyedGetter = void (*)(const void *p_base, const void *p_key, void *r_value);
+	using PtrKeyedChecker = bool (*)(const void *p_base, const void *p_key);
+	static bool is_keyed(Type p_type);
+	static ValidatedKeyedSetter get_member_validated_keyed_setter(Type p_type);
+	static ValidatedKeyedGetter get_member_validated_keyed_getter(Type p_type);
+	static ValidatedKeyedChecker get_member_validated_keyed_checker(Type p_type);
+	static PtrKeyedSetter get_member_ptr_keyed_setter(Type p_type);
+	static PtrKeyedGetter get_member_ptr_keyed_getter(Type p_type);
+	static PtrKeyedChecker get_member_ptr_keyed_checker(Type p_type);
+	void set_keyed(const Variant &p_key, const Variant &p_value, bool &r_valid);
+	Variant get_keyed(const Variant &p_key, bool &r_valid) const;
+	bool has_key(const Variant &p_key, bool &r_valid) const;
+
 	// Releases a raw value of its type held outside any Variant (variant_destruct.cpp).
 	using ValueDestructor = void (*)(void *p_base);
 	// Null for the types whose raw values own nothing.

@@ -115,6 +115,11 @@ void register_variant_operators() {
 	register_remainder_and_power_operators();
 	register_sign_and_bitwise_operators();
 	register_string_format_operators();
+	register_equality_operators();
+	register_ordering_operators();
+	register_nil_logic_constants();
+	register_logic_operators();
+	register_containment_operators();
 	// The evaluators of the other built-in operators register here as their families are built.
 }
 

@@ -175,3 +175,8 @@ void register_division_operators();
 void register_remainder_and_power_operators();
 void register_sign_and_bitwise_operators();
 void register_string_format_operators();
+void register_equality_operators();
+void register_ordering_operators();
+void register_nil_logic_constants();
+void register_logic_operators();
+void register_containment_operators();
