@@ -7,6 +7,7 @@
 #include "core/variant/array.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_construct.h"
+#include "fuzz/core/fuzz_byte_reader.h"
 
 #include <cstdint>
 #include <cstring>
@@ -16,24 +17,7 @@
 // status, never a trap or undefined behaviour (NaN and huge reals reach the integer rows).
 namespace {
 
-class ByteReader {
-	const uint8_t *data;
-	size_t remaining;
-
-public:
-	ByteReader(const uint8_t *p_data, size_t p_size) :
-			data(p_data), remaining(p_size) {}
-
-	template <typename T>
-	T take() {
-		T value{};
-		const size_t count = remaining < sizeof(T) ? remaining : sizeof(T);
-		memcpy(&value, data, count);
-		data += count;
-		remaining -= count;
-		return value;
-	}
-};
+using ByteReader = FuzzByteReader;
 
 // An argument of a chosen kind with bytes from the input.
 Variant take_argument(ByteReader &r_reader) {

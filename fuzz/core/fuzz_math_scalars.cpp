@@ -8,6 +8,7 @@
 #include "core/math/vector3.h"
 #include "core/math/vector4.h"
 #include "core/templates/vector.h"
+#include "fuzz/core/fuzz_byte_reader.h"
 
 #include <cstdint>
 #include <cstring>
@@ -16,23 +17,10 @@
 // infinities, 1e38, any order, any integer): every helper must give a value or a report, never a
 // trap, undefined behaviour or a hang.
 namespace {
-class ByteReader {
-	const uint8_t *data;
-	size_t remaining;
-
+class ByteReader : public FuzzByteReader {
 public:
-	ByteReader(const uint8_t *p_data, size_t p_size) :
-			data(p_data), remaining(p_size) {}
+	using FuzzByteReader::FuzzByteReader;
 
-	template <typename T>
-	T take() {
-		T value{};
-		const size_t count = remaining < sizeof(T) ? remaining : sizeof(T);
-		memcpy(&value, data, count);
-		data += count;
-		remaining -= count;
-		return value;
-	}
 	Vector3 take_vector3() {
 		const float x = take<float>();
 		const float y = take<float>();

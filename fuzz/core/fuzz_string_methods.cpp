@@ -4,6 +4,7 @@
 #include "core/variant/array.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_call.h"
+#include "fuzz/core/fuzz_byte_reader.h"
 
 #include <cstdint>
 #include <cstring>
@@ -14,23 +15,9 @@
 // of a wrapped size. Run it with a memory limit (-rss_limit_mb) so that an unchecked size shows.
 namespace {
 
-class ByteReader {
-	const uint8_t *data;
-	size_t remaining;
-
+class ByteReader : public FuzzByteReader {
 public:
-	ByteReader(const uint8_t *p_data, size_t p_size) :
-			data(p_data), remaining(p_size) {}
-
-	template <typename T>
-	T take() {
-		T value{};
-		const size_t count = remaining < sizeof(T) ? remaining : sizeof(T);
-		memcpy(&value, data, count);
-		data += count;
-		remaining -= count;
-		return value;
-	}
+	using FuzzByteReader::FuzzByteReader;
 
 	String take_text() {
 		const size_t length = take<uint8_t>() % 24;

@@ -9,6 +9,7 @@
 #include "core/variant/variant.h"
 #include "core/variant/variant_op.h"
 #include "core/variant/variant_utility.h"
+#include "fuzz/core/fuzz_byte_reader.h"
 
 #include <cstdint>
 #include <cstring>
@@ -19,24 +20,7 @@
 // huge reals reach the integer conversions, the most negative integer reaches the remainders).
 namespace {
 
-class ByteReader {
-	const uint8_t *data;
-	size_t remaining;
-
-public:
-	ByteReader(const uint8_t *p_data, size_t p_size) :
-			data(p_data), remaining(p_size) {}
-
-	template <typename T>
-	T take() {
-		T value{};
-		const size_t count = remaining < sizeof(T) ? remaining : sizeof(T);
-		memcpy(&value, data, count);
-		data += count;
-		remaining -= count;
-		return value;
-	}
-};
+using ByteReader = FuzzByteReader;
 
 Variant take_argument(ByteReader &r_reader) {
 	switch (r_reader.take<uint8_t>() % 10) {
@@ -123,6 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	const StringName &name = names[reader.take<uint16_t>() % names.size()];
 	if (name == "randomize") {
 		return 0; // Reads the clock: not reproducible.
+	}
+	if (name == "weakref") {
+		return 0; // Registers object classes, which this process never tears down.
 	}
 	const int32_t count = reader.take<uint8_t>() % 6;
 	Variant args[6];

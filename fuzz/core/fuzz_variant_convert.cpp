@@ -24,6 +24,7 @@
 #include "core/variant/callable.h"
 #include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
+#include "fuzz/core/fuzz_byte_reader.h"
 
 #include <cstdint>
 #include <cstring>
@@ -34,23 +35,10 @@
 // or undefined behaviour.
 namespace {
 
-class ByteReader {
-	const uint8_t *data;
-	size_t remaining;
-
+class ByteReader : public FuzzByteReader {
 public:
-	ByteReader(const uint8_t *p_data, size_t p_size) :
-			data(p_data), remaining(p_size) {}
+	using FuzzByteReader::FuzzByteReader;
 
-	template <typename T>
-	T take() {
-		T value{};
-		const size_t count = remaining < sizeof(T) ? remaining : sizeof(T);
-		memcpy(&value, data, count);
-		data += count;
-		remaining -= count;
-		return value;
-	}
 	float take_float() { return take<float>(); }
 	Vector2 take_vector2() {
 		const float x = take_float();
