@@ -157,6 +157,15 @@ public:
 	// Whether all bytes were written.
 	virtual bool store_buffer(const uint8_t *p_src, uint64_t p_length) = 0;
 
+	// Up to p_length bytes from the position; fewer at the end of the file.
+	PackedByteArray get_buffer(int64_t p_length) const;
+	bool store_buffer(const PackedByteArray &p_buffer);
+	// The whole file as UTF-8 text, whatever the position; the position is kept.
+	String get_as_text() const;
+	// A value in the binary encoding after its 32-bit length; full objects only when allowed.
+	Variant get_var(bool p_allow_objects = false) const;
+	bool store_var(const Variant &p_var, bool p_full_objects = false);
+
 	virtual void close() = 0;
 	virtual bool file_exists(const String &p_name) = 0;
 

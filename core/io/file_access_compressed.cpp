@@ -12,6 +12,26 @@ constexpr uint64_t INITIAL_WRITE_BUFFER_SIZE = 256;
 constexpr uint64_t MAX_TOTAL_SIZE = UINT32_MAX;
 constexpr uint64_t HEADER_SIZE = 16;
 
+// The most plain bytes a compressed block of the given size can stand for in the mode, with room to
+// spare: a header that claims more is not believed, so a few bytes cannot make the reader reserve
+// gigabytes. FastLZ copies at most 264 bytes per three-byte match at level 1 and adds 255 per byte
+// of a long match at level 2; deflate yields at most 258 bytes per two bits of a match; one
+// Zstandard block of at most 128 KiB needs a three-byte header and a byte of content. Brotli codes
+// can take no bits at all, so one meta-block of 16 MiB can come from a handful of bytes.
+uint64_t max_plain_size_of_block(uint64_t p_compressed_size, Compression::Mode p_mode) {
+	switch (p_mode) {
+		case Compression::MODE_FASTLZ:
+			return p_compressed_size * 256 + 264;
+		case Compression::MODE_DEFLATE:
+		case Compression::MODE_GZIP:
+			return p_compressed_size * 1032 + 1032;
+		case Compression::MODE_ZSTD:
+			return p_compressed_size * 32768 + 131072;
+		default:
+			return (p_compressed_size + 1) * (uint64_t(1) << 24);
+	}
+}
+
 uint64_t next_power_of_two(uint64_t p_value) {
 	uint64_t result = 1;
 	while (result < p_value) {
@@ -77,6 +97,9 @@ Error FileAccessCompressed::read_header_and_table() {
 				vformat("Compressed file '%s' is truncated.", f->get_path()));
 		blocks[i].csize = csize;
 		blocks[i].offset = offset;
+		const uint64_t plain_size = i + 1 == count ? read_total % block_size : block_size;
+		FAIL_COND_V_MSG(plain_size > max_plain_size_of_block(csize, cmode), ERR_FILE_CORRUPT,
+				vformat("Compressed file '%s' claims more data than its blocks can hold.", f->get_path()));
 		offset += csize;
 		if (csize > largest) {
 			largest = csize;

@@ -12,6 +12,8 @@ namespace {
 
 constexpr uint32_t ENCRYPTED_HEADER_MAGIC = 0x4345564F;
 constexpr uint64_t BLOCK = 16;
+// Digest, plain length and IV.
+constexpr uint64_t HEADER_AFTER_MAGIC_SIZE = 16 + 8 + 16;
 
 NonRecursiveMutex random_generator_mutex;
 CryptoCore::RandomGenerator *random_generator = nullptr;
@@ -52,13 +54,16 @@ Error FileAccessEncrypted::open_for_reading(const Ref<FileAccess> &p_base) {
 		const uint32_t magic = p_base->get_32();
 		FAIL_COND_V(magic != 0x4345564F, ERR_FILE_UNRECOGNIZED);
 	}
+	const uint64_t header_start = p_base->get_position();
 	uint8_t md5d[16];
 	p_base->get_buffer(md5d, 16);
 	length = p_base->get_64();
 	iv.resize(16);
 	p_base->get_buffer(iv.ptrw(), 16);
-	FAIL_COND_V(p_base->eof_reached(), ERR_FILE_CORRUPT);
 	base = p_base->get_position();
+	// A header cut short; told by the position, since some kinds report the end of the file as soon
+	// as its last byte is read, which an empty encrypted file does.
+	FAIL_COND_V(base - header_start != HEADER_AFTER_MAGIC_SIZE, ERR_FILE_CORRUPT);
 	const uint64_t file_length = p_base->get_length();
 	// Compared against what is left, so that a huge stored length cannot wrap around.
 	FAIL_COND_V(base > file_length || length > file_length - base, ERR_FILE_CORRUPT);

@@ -1,8 +1,10 @@
 #include "core/object/property_info.h"
 
 #include "core/string/vformat.h"
+#include "core/templates/list.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
+#include "core/variant/typed_array.h"
 
 PropertyInfo::PropertyInfo(Variant::Type p_type, const String &p_name, PropertyHint p_hint, const String &p_hint_string,
 		uint32_t p_usage, const StringName &p_class_name) :
@@ -14,7 +16,7 @@ PropertyInfo::PropertyInfo(Variant::Type p_type, const String &p_name, PropertyH
 	}
 }
 
-PropertyInfo::operator Dictionary() const {
+Dictionary PropertyInfo::to_dictionary() const {
 	Dictionary dict;
 	dict["name"] = name;
 	dict["class_name"] = class_name;
@@ -25,7 +27,11 @@ PropertyInfo::operator Dictionary() const {
 	return dict;
 }
 
-PropertyInfo PropertyInfo::from_dict(const Dictionary &p_dict) {
+PropertyInfo::operator Dictionary() const {
+	return to_dictionary();
+}
+
+PropertyInfo PropertyInfo::from_dictionary(const Dictionary &p_dict) {
 	PropertyInfo info;
 	if (p_dict.has("type")) {
 		// Type codes come from scripts and extension libraries and later index per-type tables.
@@ -56,6 +62,22 @@ PropertyInfo PropertyInfo::from_dict(const Dictionary &p_dict) {
 	return info;
 }
 
+TypedArray<Dictionary> property_list_to_array(const List<PropertyInfo> &p_list) {
+	TypedArray<Dictionary> array;
+	for (const List<PropertyInfo>::Element *E = p_list.front(); E != nullptr; E = E->next()) {
+		array.push_back(E->get().to_dictionary());
+	}
+	return array;
+}
+
+TypedArray<Dictionary> property_list_to_array(const Vector<PropertyInfo> &p_list) {
+	TypedArray<Dictionary> array;
+	for (int64_t i = 0; i < p_list.size(); i++) {
+		array.push_back(p_list[i].to_dictionary());
+	}
+	return array;
+}
+
 bool PropertyInfo::operator==(const PropertyInfo &p_info) const {
 	return type == p_info.type && name == p_info.name && class_name == p_info.class_name && hint == p_info.hint &&
 			hint_string == p_info.hint_string && usage == p_info.usage;
@@ -66,7 +88,7 @@ MethodInfo::operator Dictionary() const {
 	dict["name"] = name;
 	Array args;
 	for (int64_t i = 0; i < arguments.size(); i++) {
-		args.push_back(Dictionary(arguments[i]));
+		args.push_back(arguments[i].to_dictionary());
 	}
 	dict["args"] = args;
 	Array default_args;
@@ -76,7 +98,7 @@ MethodInfo::operator Dictionary() const {
 	dict["default_args"] = default_args;
 	dict["flags"] = int64_t(flags);
 	dict["id"] = int64_t(id);
-	dict["return"] = Dictionary(return_val);
+	dict["return"] = return_val.to_dictionary();
 	return dict;
 }
 
@@ -88,7 +110,7 @@ MethodInfo MethodInfo::from_dict(const Dictionary &p_dict) {
 	if (p_dict.has("args")) {
 		const Array args = p_dict["args"];
 		for (int32_t i = 0; i < args.size(); i++) {
-			info.arguments.push_back(PropertyInfo::from_dict(args[i]));
+			info.arguments.push_back(PropertyInfo::from_dictionary(args[i]));
 		}
 	}
 	if (p_dict.has("default_args")) {
@@ -98,7 +120,7 @@ MethodInfo MethodInfo::from_dict(const Dictionary &p_dict) {
 		}
 	}
 	if (p_dict.has("return")) {
-		info.return_val = PropertyInfo::from_dict(p_dict["return"]);
+		info.return_val = PropertyInfo::from_dictionary(p_dict["return"]);
 	}
 	if (p_dict.has("flags")) {
 		info.flags = p_dict["flags"];

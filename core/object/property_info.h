@@ -128,12 +128,23 @@ struct PropertyInfo {
 	bool operator==(const PropertyInfo &p_info) const;
 	bool operator!=(const PropertyInfo &p_info) const { return !(*this == p_info); }
 
-	// The dictionary form scripts and extensions exchange: name, class_name, type, hint, hint_string,
-	// usage.
+	// The dictionary form scripts and extensions exchange, with its keys in this order: name,
+	// class_name, type, hint, hint_string, usage.
+	Dictionary to_dictionary() const;
 	operator Dictionary() const;
-	// Missing keys keep their defaults; a type outside the value types is reported and becomes NIL.
-	static PropertyInfo from_dict(const Dictionary &p_dict);
+	// Starts from the defaults; each key present overwrites its field and other keys are ignored. A
+	// type outside the value types is reported and becomes NIL.
+	static PropertyInfo from_dictionary(const Dictionary &p_dict);
 };
+
+template <class T>
+class List;
+template <class T>
+class TypedArray;
+
+// One dictionary form per description, in list order, in an array typed to hold dictionaries.
+TypedArray<Dictionary> property_list_to_array(const List<PropertyInfo> &p_list);
+TypedArray<Dictionary> property_list_to_array(const Vector<PropertyInfo> &p_list);
 
 // One method or signal: its name, return value, arguments and the defaults of the last arguments.
 struct MethodInfo {

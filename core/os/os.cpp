@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -369,8 +370,28 @@ String OS::multibyte_to_string(const String &p_encoding, const Vector<uint8_t> &
 	return String();
 }
 
+// Stand-in for the code-page conversion of the Windows layer: of its table of encoding names (looked up
+// in upper case) only "UTF-8" is known here. The result ends with the encoding's zero terminator.
 Vector<uint8_t> OS::string_to_multibyte(const String &p_encoding, const String &p_string) const {
-	return Vector<uint8_t>();
+	static const char *const known_encodings[] = { "UTF-8" };
+	const String name = p_encoding.to_upper();
+	const char *encoding = nullptr;
+	for (const char *known : known_encodings) {
+		if (name == known) {
+			encoding = known;
+		}
+	}
+	FAIL_NULL_V_MSG(encoding, Vector<uint8_t>(), "Conversion failed: Unknown encoding");
+	if (p_string.is_empty()) {
+		FAIL_FUNC_V_MSG(PackedByteArray(), "Conversion failed: No text to convert.");
+	}
+	const NarrowString bytes = p_string.to_utf8_bytes();
+	Vector<uint8_t> result;
+	if (result.resize(bytes.length() + 1) != OK) {
+		return Vector<uint8_t>();
+	}
+	memcpy(result.ptrw(), bytes.get_data(), size_t(bytes.length()) + 1);
+	return result;
 }
 
 uint64_t OS::get_static_memory_usage() const {

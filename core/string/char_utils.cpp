@@ -1,6 +1,7 @@
 #include "core/string/char_utils.h"
 
 #include "core/string/unicode_case_tables.h"
+#include "core/string/unicode_identifier_tables.h"
 
 #include <cstdint>
 
@@ -62,4 +63,12 @@ bool is_upper_case(char32_t p_char) {
 
 bool is_lower_case(char32_t p_char) {
 	return in_ranges(lower_case_ranges, LOWER_CASE_RANGES_SIZE, p_char);
+}
+
+bool is_unicode_identifier_start(char32_t p_char) {
+	return in_ranges(identifier_start_ranges, IDENTIFIER_START_RANGES_SIZE, p_char);
+}
+
+bool is_unicode_identifier_continue(char32_t p_char) {
+	return in_ranges(identifier_continue_ranges, IDENTIFIER_CONTINUE_RANGES_SIZE, p_char);
 }

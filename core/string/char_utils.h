@@ -12,6 +12,11 @@ char32_t upper_case_of(char32_t p_char);
 // The simple (one-to-one) lower-case form of a code point, or the code point itself.
 char32_t lower_case_of(char32_t p_char);
 
+// True for code points that may begin an identifier: XID_Start and '_'.
+bool is_unicode_identifier_start(char32_t p_char);
+// True for code points that may follow the first one in an identifier: XID_Continue.
+bool is_unicode_identifier_continue(char32_t p_char);
+
 // True for code points with the Unicode Uppercase property.
 bool is_upper_case(char32_t p_char);
 // True for code points with the Unicode Lowercase property.

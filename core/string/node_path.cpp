@@ -7,6 +7,8 @@
 #include "core/templates/hashfuncs.h"
 #include "core/templates/vector.h"
 
+#include <atomic>
+
 struct NodePath::Data {
 	AtomicRefCount refcount;
 	Vector<StringName> path;
@@ -14,8 +16,9 @@ struct NodePath::Data {
 	StringName concatenated_path; // The names joined with "/"; empty until computed.
 	StringName concatenated_subpath; // The subnames joined with ":"; empty until computed.
 	bool absolute = false;
-	bool hash_cache_valid = false;
-	uint32_t hash_cache = 0;
+	// Written on first use without a lock: the hash is stored before the flag that publishes it.
+	std::atomic<bool> hash_cache_valid{ false };
+	std::atomic<uint32_t> hash_cache{ 0 };
 };
 
 namespace {
@@ -72,15 +75,15 @@ void NodePath::_make_unique() {
 	own->concatenated_path = data->concatenated_path;
 	own->concatenated_subpath = data->concatenated_subpath;
 	own->absolute = data->absolute;
-	own->hash_cache_valid = data->hash_cache_valid;
-	own->hash_cache = data->hash_cache;
+	own->hash_cache.store(data->hash_cache.load(std::memory_order_relaxed), std::memory_order_relaxed);
+	own->hash_cache_valid.store(data->hash_cache_valid.load(std::memory_order_acquire), std::memory_order_release);
 	_unref();
 	data = own;
 }
 
 void NodePath::_invalidate_names_cache() {
 	data->concatenated_path = StringName();
-	data->hash_cache_valid = false;
+	data->hash_cache_valid.store(false, std::memory_order_relaxed);
 }
 
 NodePath::NodePath(const String &p_path) {
@@ -258,14 +261,18 @@ uint32_t NodePath::hash() const {
 	if (data == nullptr) {
 		return 0;
 	}
-	if (!data->hash_cache_valid) {
-		const uint64_t names_hash = get_concatenated_names().hash();
-		const uint64_t subnames_hash = get_concatenated_subnames().hash();
-		const uint32_t mixed = hash_one_uint64((names_hash << 32) | subnames_hash);
-		data->hash_cache = data->absolute ? mixed : ~mixed;
-		data->hash_cache_valid = true;
+	if (data->hash_cache_valid.load(std::memory_order_acquire)) {
+		return data->hash_cache.load(std::memory_order_relaxed);
 	}
-	return data->hash_cache;
+	// Joined here rather than through the cached names, whose cache is written without a lock: two
+	// threads taking a shared path's first hash then only race to store the same value atomically.
+	const uint64_t names_hash = join_names(data->path, "/").hash();
+	const uint64_t subnames_hash = join_names(data->subpath, ":").hash();
+	const uint32_t mixed = hash_one_uint64((names_hash << 32) | subnames_hash);
+	const uint32_t hash = data->absolute ? mixed : ~mixed;
+	data->hash_cache.store(hash, std::memory_order_relaxed);
+	data->hash_cache_valid.store(true, std::memory_order_release);
+	return hash;
 }
 
 bool NodePath::operator==(const NodePath &p_path) const {
@@ -275,7 +282,9 @@ bool NodePath::operator==(const NodePath &p_path) const {
 	if (data == nullptr || p_path.data == nullptr) {
 		return false;
 	}
-	if (data->hash_cache_valid && p_path.data->hash_cache_valid && data->hash_cache != p_path.data->hash_cache) {
+	if (data->hash_cache_valid.load(std::memory_order_acquire) &&
+			p_path.data->hash_cache_valid.load(std::memory_order_acquire) &&
+			data->hash_cache.load(std::memory_order_relaxed) != p_path.data->hash_cache.load(std::memory_order_relaxed)) {
 		return false;
 	}
 	if (data->absolute != p_path.data->absolute) {

@@ -14,8 +14,9 @@ class Vector;
 // hash and slice without reading characters again.
 //
 // A path is one pointer to a shared, reference-counted record, or null for the empty path. Copies
-// share the record. The record's joined names and hash are cached in it on first use without a lock:
-// a path used by several threads at once should have its text and hash computed before it is shared.
+// share the record. The hash is cached in it atomically and may be read from any thread; the joined
+// names are cached on first use without a lock, so a path used by several threads at once should
+// have its text computed before it is shared.
 class NodePath {
 	struct Data;
 

@@ -211,8 +211,9 @@ static void report_unencodable_utf8(uint32_t p_unit) {
 	if (p_unit >= 0x80000000) {
 		report_unicode_error(vformat("Invalid unicode codepoint (%x), cannot represent as UTF-8", p_unit),
 				true);
-	} else if (is_surrogate(p_unit) || p_unit > MAX_CODE_POINT) {
-		// Still written, in the form the value's size gives.
+	} else if (p_unit >= 0x200000) {
+		// Still written, in the old five- or six-byte form. Surrogates and values up to 0x1FFFFF fit
+		// the three- and four-byte forms and pass without a report.
 		report_unicode_error(vformat("Invalid unicode codepoint (%x)", p_unit));
 	}
 }

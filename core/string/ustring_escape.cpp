@@ -4,9 +4,9 @@
 #include "core/os/memory.h"
 #include "core/os/os.h"
 #include "core/reporting/error_macros.h"
+#include "core/string/char_utils.h"
 #include "core/string/narrow_string.h"
 #include "core/string/text_builder.h"
-#include "core/string/unicode_identifier_tables.h"
 #include "core/string/utf16_string.h"
 #include "core/templates/local_vector.h"
 #include "core/templates/vector.h"
@@ -181,34 +181,6 @@ bool is_decimal_digit(char32_t p_unit) {
 bool is_ascii_identifier_unit(char32_t p_unit) {
 	return p_unit == '_' || is_decimal_digit(p_unit) || (p_unit >= 'a' && p_unit <= 'z') ||
 			(p_unit >= 'A' && p_unit <= 'Z');
-}
-
-bool in_ranges(const CodePointRange *p_ranges, int p_count, char32_t p_unit) {
-	if (p_unit > 0x10FFFF) {
-		return false;
-	}
-	const int32_t key = int32_t(p_unit);
-	int low = 0;
-	int high = p_count - 1;
-	while (low <= high) {
-		const int middle = (low + high) / 2;
-		if (key < p_ranges[middle].first) {
-			high = middle - 1;
-		} else if (key > p_ranges[middle].last) {
-			low = middle + 1;
-		} else {
-			return true;
-		}
-	}
-	return false;
-}
-
-bool is_identifier_start(char32_t p_unit) {
-	return in_ranges(identifier_start_ranges, IDENTIFIER_START_RANGES_SIZE, p_unit);
-}
-
-bool is_identifier_continue(char32_t p_unit) {
-	return in_ranges(identifier_continue_ranges, IDENTIFIER_CONTINUE_RANGES_SIZE, p_unit);
 }
 
 // A code point that a String may hold: not a surrogate, not above U+10FFFF, not 0.
@@ -449,11 +421,11 @@ bool String::is_valid_ascii_identifier() const {
 bool String::is_valid_unicode_identifier() const {
 	const char32_t *units = get_data();
 	const int64_t len = length();
-	if (len == 0 || !is_identifier_start(units[0])) {
+	if (len == 0 || !is_unicode_identifier_start(units[0])) {
 		return false;
 	}
 	for (int64_t i = 1; i < len; i++) {
-		if (!is_identifier_continue(units[i])) {
+		if (!is_unicode_identifier_continue(units[i])) {
 			return false;
 		}
 	}
@@ -489,11 +461,11 @@ String String::validate_unicode_identifier() const {
 	const char32_t *units = get_data();
 	const int64_t len = length();
 	TextBuilder builder;
-	if (!is_identifier_start(units[0])) {
+	if (!is_unicode_identifier_start(units[0])) {
 		builder.append(U'_');
 	}
 	for (int64_t i = 0; i < len; i++) {
-		builder.append(is_identifier_continue(units[i]) ? units[i] : U'_');
+		builder.append(is_unicode_identifier_continue(units[i]) ? units[i] : U'_');
 	}
 	return builder.finish();
 }

@@ -1,10 +1,12 @@
 #include "core/string/ustring.h"
 
+#include "core/reporting/error_macros.h"
 #include "core/string/char_utils.h"
 #include "core/string/number_parsing.h"
 #include "core/string/vformat.h"
 #include "core/templates/vector.h"
 
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -248,8 +250,8 @@ Vector<String> rsplit_fields(const String &p_text, const C *p_splitter, int64_t 
 	Vector<String> fields;
 	int64_t rest = p_text.length();
 	bool whole_rest_taken = false;
-	// An empty splitter also stops at the start: there is no field before the first unit.
-	while (rest >= p_splitter_length && !(p_splitter_length == 0 && rest == 0)) {
+	// An empty text at an empty splitter still gives its one empty field (the loop takes it whole).
+	while (rest >= p_splitter_length) {
 		if (p_maxsplit > 0 && fields.size() == p_maxsplit) {
 			break;
 		}
@@ -556,8 +558,16 @@ Vector<String> String::split_whitespace(int64_t p_maxsplit) const {
 
 Vector<double> String::split_floats(const String &p_splitter, bool p_allow_empty) const {
 	Vector<double> values;
+	if (is_empty()) {
+		return values;
+	}
 	String copy = *this;
-	char32_t *units = copy.is_empty() ? nullptr : copy.ptrw();
+	char32_t *units = copy.ptrw();
+	// An empty splitter never occurs: the whole text is one number.
+	if (p_splitter.is_empty()) {
+		values.push_back(field_to_double(units, 0, length()));
+		return values;
+	}
 	for_each_field(*this, p_splitter.get_data(), p_splitter.length(), [&](int64_t p_from, int64_t p_end) {
 		if (p_end > p_from) {
 			values.push_back(field_to_double(units, p_from, p_end));
@@ -621,6 +631,7 @@ String String::join(const Vector<String> &p_parts) const {
 	for (int64_t i = 0; i < part_count; i++) {
 		total += p_parts[i].length();
 	}
+	FAIL_COND_V_MSG(total > INT32_MAX, String(), "The joined string would be longer than 2147483647 characters.");
 	if (total == 0) {
 		return String();
 	}

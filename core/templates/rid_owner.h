@@ -32,6 +32,9 @@ protected:
 	static void _print_leak(uint32_t p_count, const char *p_type);
 
 public:
+	// A new value of the process-wide counter: strictly increasing, shared with every allocator.
+	static uint64_t gen_id() { return base_id.fetch_add(1) + 1; }
+
 	virtual ~RID_AllocBase() {}
 };
 

@@ -1,5 +1,7 @@
 #include "core/variant/array.h"
 
+#include "core/variant/array_shared_data.h"
+
 #include "core/object/object.h"
 #include "core/os/atomic_ref_count.h"
 #include "core/os/memory.h"
@@ -11,29 +13,6 @@
 #include "core/variant/container_type_validate.h"
 #include "core/variant/container_visit_budget.h"
 #include "core/variant/variant.h"
-
-// The record every handle of one array shares.
-struct ArraySharedData {
-	AtomicRefCount refcount; // Handles sharing this record.
-	Vector<Variant> array; // The elements, copy-on-write.
-	// Null while writable. Once set the array is read-only, and this value is the scratch copy that
-	// element reads hand out.
-	Variant *read_only = nullptr;
-	ContainerTypeValidate typed; // The element restriction.
-
-	ArraySharedData() { refcount.init(); }
-	explicit ArraySharedData(std::initializer_list<Variant> p_init) :
-			array(p_init) { refcount.init(); }
-	ArraySharedData(const ArraySharedData &) = delete;
-	ArraySharedData &operator=(const ArraySharedData &) = delete;
-
-	// The scratch value goes first; then the members in reverse order: the restriction, then the elements.
-	~ArraySharedData() {
-		if (read_only != nullptr) {
-			memdelete(read_only);
-		}
-	}
-};
 
 namespace {
 
@@ -165,6 +144,10 @@ void Array::set(int p_index, const Variant &p_value) {
 	FAIL_COND(!_p->typed.validate(value, "set"));
 	FATAL_INDEX(p_index, _p->array.size());
 	_p->array.ptrw()[p_index] = value;
+}
+
+bool Array::validate_element(Variant &r_value, const char *p_operation) const {
+	return _p->typed.validate(r_value, p_operation);
 }
 
 void Array::clear() {

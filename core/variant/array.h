@@ -2,10 +2,12 @@
 
 #include "core/reporting/error_list.h"
 #include "core/string/string_name.h"
+#include "core/variant/deep_duplicate_mode.h"
 
 #include <cstdint>
 #include <initializer_list>
 
+class Callable;
 class Script;
 class Variant;
 struct ArraySharedData;
@@ -78,6 +80,9 @@ public:
 	const Variant &operator[](int p_index) const;
 	const Variant &get(int p_index) const;
 	void set(int p_index, const Variant &p_value);
+	// What set does with a value before storing it: converts it to a typed array's element type in
+	// place, or reports and refuses it; so that a caller can tell a refused write from a stored one.
+	bool validate_element(Variant &r_value, const char *p_operation) const;
 
 	void clear();
 	void push_back(const Variant &p_value);
@@ -109,12 +114,66 @@ public:
 	// Makes the array read-only for good.
 	void make_read_only();
 
+	// Searches. Values are matched as dictionary keys are (a String finds a StringName of the same
+	// text); a typed array first converts the value sought, reporting one that does not fit.
+	int find(const Variant &p_value, int p_from = 0) const;
+	int find_custom(const Callable &p_callable, int p_from = 0) const;
+	// A negative start counts from the end; one still negative or past the end starts at the last.
+	int rfind(const Variant &p_value, int p_from = -1) const;
+	int rfind_custom(const Callable &p_callable, int p_from = -1) const;
+	int count(const Variant &p_value) const;
+	bool has(const Variant &p_value) const;
+
+	// Copies of single elements; an empty array reports and gives Nil.
+	Variant front() const;
+	Variant back() const;
+	Variant pick_random() const;
+	// Nil for an empty array or elements the less-than operator cannot compare.
+	Variant min() const;
+	Variant max() const;
+
 	bool operator==(const Array &p_other) const;
 	bool operator!=(const Array &p_other) const { return !(*this == p_other); }
+	// Lexicographic, by the value ordering.
+	bool operator<(const Array &p_other) const;
+	bool operator<=(const Array &p_other) const { return !(p_other < *this); }
+	bool operator>(const Array &p_other) const { return p_other < *this; }
+	bool operator>=(const Array &p_other) const { return !(*this < p_other); }
 	// Content equality; the count guards against arrays that contain themselves.
 	bool recursive_equal(const Array &p_other, int p_recursion_count) const;
 	uint32_t hash() const;
 	uint32_t recursive_hash(int p_recursion_count) const;
+
+	// New, writable arrays typed like this one.
+	Array duplicate(bool p_deep = false) const;
+	Array duplicate_deep(DeepDuplicateMode p_mode) const;
+	Array recursive_duplicate(bool p_deep, DeepDuplicateMode p_mode, int p_recursion_count) const;
+
+	// Elements begin, begin + step, … up to end (excluded); negative bounds count from the end.
+	Array slice(int p_begin, int p_end = INT32_MAX, int p_step = 1, bool p_deep = false) const;
+	// Callbacks get each element's value; they may change this array, which ends a walk that runs out.
+	Array filter(const Callable &p_callable) const;
+	Array map(const Callable &p_callable) const;
+	// A Nil accumulator starts from the first element.
+	Variant reduce(const Callable &p_callable, const Variant &p_accumulator) const;
+	bool any(const Callable &p_callable) const;
+	bool all(const Callable &p_callable) const;
+
+	// Unstable sorts, by the less-than operator or by a callable comparing two values.
+	void sort();
+	void sort_custom(const Callable &p_callable);
+	void shuffle();
+	// The insertion index in an array sorted the same way: before or after a run of equal elements.
+	int bsearch(const Variant &p_value, bool p_before = true) const;
+	int bsearch_custom(const Variant &p_value, const Callable &p_callable, bool p_before = true) const;
+	void reverse();
+
+	void push_front(const Variant &p_value);
+	// Nil when there is nothing to take.
+	Variant pop_back();
+	Variant pop_front();
+	// A negative position counts from the end.
+	Variant pop_at(int p_pos);
 
 	// Writable iteration makes the buffer private first.
 	Iterator begin();

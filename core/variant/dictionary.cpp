@@ -399,11 +399,18 @@ uint32_t Dictionary::recursive_hash(int p_recursion_count) const {
 		return 0;
 	}
 	uint32_t h = hash_murmur3_one_32(uint32_t(Variant::DICTIONARY), HASH_MURMUR3_SEED);
-	for (const KeyValue<Variant, Variant> &entry : _p->variant_map) {
-		h = hash_murmur3_one_32(entry.key.recursive_hash(p_recursion_count + 1), h);
-		h = hash_murmur3_one_32(entry.value.recursive_hash(p_recursion_count + 1), h);
+	if (_p->variant_map.is_empty()) {
+		return hash_fmix32(h);
 	}
-	return hash_fmix32(h);
+	// Equal dictionaries may hold their entries in different orders: each entry hashes on its own
+	// (key folded with value) and the entry hashes are summed.
+	uint32_t entries = 0;
+	for (const KeyValue<Variant, Variant> &entry : _p->variant_map) {
+		uint32_t entry_hash = hash_murmur3_one_32(entry.key.recursive_hash(p_recursion_count + 1), HASH_MURMUR3_SEED);
+		entry_hash = hash_murmur3_one_32(entry.value.recursive_hash(p_recursion_count + 1), entry_hash);
+		entries += hash_fmix32(entry_hash);
+	}
+	return hash_fmix32(hash_murmur3_one_32(entries, h));
 }
 
 Dictionary::ConstIterator Dictionary::begin() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/templates/local_vector.h"
+#include "core/variant/deep_duplicate_mode.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -123,13 +124,27 @@ public:
 	// Makes the dictionary read-only for good.
 	void make_read_only();
 
+	// Adds the other's entries in its order; keys already here keep their place, and their value
+	// unless p_overwrite. A refused key or value ends the merge there.
+	void merge(const Dictionary &p_dictionary, bool p_overwrite = false);
+	Dictionary merged(const Dictionary &p_dictionary, bool p_overwrite = false) const;
+	// Orders the entries by key with the less-than operator, stably; keys it cannot compare stay put
+	// relative to each other.
+	void sort();
+
 	bool operator==(const Dictionary &p_other) const;
 	bool operator!=(const Dictionary &p_other) const { return !(*this == p_other); }
-	// Content equality; depth guards against dictionaries that contain themselves.
+	// Content equality, whatever the entry order; depth guards against dictionaries that contain
+	// themselves.
 	bool recursive_equal(const Dictionary &p_other, int p_recursion_count) const;
 	uint32_t hash() const;
-	// Depends on entry order.
+	// Independent of entry order, as equality is.
 	uint32_t recursive_hash(int p_recursion_count) const;
+
+	// New, writable dictionaries typed like this one.
+	Dictionary duplicate(bool p_deep = false) const;
+	Dictionary duplicate_deep(DeepDuplicateMode p_mode) const;
+	Dictionary recursive_duplicate(bool p_deep, DeepDuplicateMode p_mode, int p_recursion_count) const;
 
 	ConstIterator begin() const;
 	ConstIterator end() const;

@@ -36,6 +36,7 @@ struct Vector3i;
 struct Vector4;
 struct Vector4i;
 struct MethodInfo;
+struct PropertyInfo;
 template <class T>
 class List;
 
@@ -615,6 +616,27 @@ public:
 	// As set_named; a built-in method's name also reads as a Callable on a copy of this value.
 	Variant get_named(const StringName &p_member, bool &r_valid) const;
 
+	// Elements by integer index (variant_setget_indexed.cpp): characters, components, columns and
+	// container elements. The validated forms trust that the value holds the element type (int or
+	// float for numeric elements) and set only the out-of-bounds flag; the pointer forms work on raw
+	// values, with a float element as double and an int element as int64_t, and carry no flags.
+	using ValidatedIndexedSetter = void (*)(Variant *p_base, int64_t p_index, const Variant *p_value, bool *r_oob);
+	using ValidatedIndexedGetter = void (*)(const Variant *p_base, int64_t p_index, Variant *r_ret, bool *r_oob);
+	using PtrIndexedSetter = void (*)(void *p_base, int64_t p_index, const void *p_value);
+	using PtrIndexedGetter = void (*)(const void *p_base, int64_t p_index, void *r_value);
+	static bool has_indexing(Type p_type);
+	// NIL for types without indexing and for the Variant elements of Array and Dictionary.
+	static Type get_indexed_element_type(Type p_type);
+	static uint32_t get_indexed_element_usage(Type p_type);
+	static ValidatedIndexedSetter get_member_validated_indexed_setter(Type p_type);
+	static ValidatedIndexedGetter get_member_validated_indexed_getter(Type p_type);
+	static PtrIndexedSetter get_member_ptr_indexed_setter(Type p_type);
+	static PtrIndexedGetter get_member_ptr_indexed_getter(Type p_type);
+	void set_indexed(int64_t p_index, const Variant &p_value, bool &r_valid, bool &r_oob);
+	Variant get_indexed(int64_t p_index, bool &r_valid, bool &r_oob) const;
+	// 0 for types without indexing.
+	uint64_t get_indexed_size() const;
+
 	// Access by a key value, for Dictionary and Object only (variant_setget.cpp). Keys, values and
 	// results are whole Variants; the pointer forms take the raw Dictionary or the Object pointer.
 	using ValidatedKeyedSetter = void (*)(Variant *p_base, const Variant *p_key, const Variant *p_value, bool *r_valid);
@@ -633,6 +655,30 @@ public:
 	void set_keyed(const Variant &p_key, const Variant &p_value, bool &r_valid);
 	Variant get_keyed(const Variant &p_key, bool &r_valid) const;
 	bool has_key(const Variant &p_key, bool &r_valid) const;
+
+	// Access by any key value (variant_setget.cpp): keyed for a Dictionary or Object base, whatever
+	// the key; otherwise indexed for an int or float key (a float truncated toward zero) and named
+	// for a String or StringName key. Other keys reach nothing. A failed set changes nothing.
+	enum AccessError : int32_t {
+		ACCESS_OK,
+		// Only reported when the caller also asked for the validity flag.
+		ACCESS_KEYED_FAILED,
+		ACCESS_NAMED_FAILED,
+		ACCESS_INDEX_OUT_OF_BOUNDS,
+	};
+	void set(const Variant &p_key, const Variant &p_value, bool *r_valid = nullptr, AccessError *r_status = nullptr);
+	Variant get(const Variant &p_key, bool *r_valid = nullptr, AccessError *r_status = nullptr) const;
+	// Appends the value's properties: an object's own list, a Dictionary's String and StringName keys
+	// (in its order, typed by their values), or a value type's named members.
+	void get_property_list(List<PropertyInfo> *r_list) const;
+
+	// Iteration (variant_iteration.cpp). r_iter is the caller's iterator: iter_init sets it up,
+	// iter_next advances it and iter_get reads the element it designates. r_valid is false only for
+	// a value that cannot be iterated or an object whose iteration methods fail; a false result with
+	// r_valid true means there are no (more) elements.
+	bool iter_init(Variant &r_iter, bool &r_valid) const;
+	bool iter_next(Variant &r_iter, bool &r_valid) const;
+	Variant iter_get(const Variant &r_iter, bool &r_valid) const;
 
 	// Releases a raw value of its type held outside any Variant (variant_destruct.cpp).
 	using ValueDestructor = void (*)(void *p_base);

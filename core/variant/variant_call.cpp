@@ -10,6 +10,9 @@
 #include "core/templates/list.h"
 #include "core/templates/local_vector.h"
 #include "core/variant/variant_builtin_method_lookup.h"
+#include "core/variant/variant_call_constants.h"
+#include "core/variant/variant_call_math.h"
+#include "core/variant/variant_call_misc.h"
 #include "core/variant/variant_call_tables.h"
 
 // The per-type tables. Static storage, so that every query sees empty tables before start-up and after
@@ -124,7 +127,11 @@ void register_builtin_compat_method(const BuiltinMethodBinding &p_binding, const
 
 void register_variant_methods() {
 	register_builtin_string_methods();
+	register_builtin_methods_math();
+	register_builtin_methods_misc();
 	register_builtin_method_stand_ins();
+	// Last, after every method group.
+	register_builtin_constants();
 }
 
 void unregister_variant_methods() {
@@ -139,8 +146,7 @@ void unregister_variant_methods() {
 		tables.builtin_compat_method_info[type].clear();
 	}
 	for (int32_t type = 0; type < Variant::VARIANT_MAX; type++) {
-		tables.builtin_constants[type].value.clear();
-		tables.builtin_constants[type].variant_value.clear();
+		release_constant_table(tables.builtin_constants[type]);
 	}
 	for (int32_t type = 0; type < Variant::VARIANT_MAX; type++) {
 		tables.builtin_enums[type].value.clear();

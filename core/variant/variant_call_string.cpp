@@ -9,6 +9,11 @@
 
 #include <cstdint>
 
+// The later groups, registered after these in one order (variant_call_string_*.cpp).
+void register_builtin_string_path_methods();
+void register_builtin_string_escape_methods();
+void register_builtin_string_buffer_methods();
+
 namespace {
 
 // Comparison, length and slicing.
@@ -143,4 +148,8 @@ void register_builtin_string_methods() {
 	bind<to_pascal_case>("to_pascal_case");
 	bind<to_snake_case>("to_snake_case");
 	bind<to_kebab_case>("to_kebab_case");
+
+	register_builtin_string_path_methods();
+	register_builtin_string_escape_methods();
+	register_builtin_string_buffer_methods();
 }

@@ -95,10 +95,6 @@ bool packed_same(const Vector<T> &p_a, const Vector<T> &p_b) {
 			if (!same_float(p_a[i], p_b[i])) {
 				return false;
 			}
-		} else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, String>) {
-			if (!(p_a[i] == p_b[i])) {
-				return false;
-			}
 		} else {
 			if (!p_a[i].is_same(p_b[i])) {
 				return false;
@@ -108,8 +104,8 @@ bool packed_same(const Vector<T> &p_a, const Vector<T> &p_b) {
 	return true;
 }
 
-// The truth of an operator's result; r_known is false while the operator is not registered for the
-// operand types.
+// The truth of an operator's result; r_known is false when the operator is not registered for the
+// operand types, which counts as false.
 bool evaluate_truth(Variant::Operator p_op, const Variant &p_a, const Variant &p_b, bool &r_known) {
 	Variant result;
 	r_known = false;
@@ -247,44 +243,7 @@ uint32_t Variant::recursive_hash(int p_recursion_count) const {
 
 bool Variant::_equal_by_operator(const Variant &p_other) const {
 	bool known = false;
-	const bool equal = evaluate_truth(OP_EQUAL, *this, p_other, known);
-	if (known) {
-		return equal;
-	}
-	// Stand-in for the types whose equality operator is not registered yet.
-	switch (type) {
-		case NIL:
-			return true;
-		case BOOL:
-			return _data._bool == p_other._data._bool;
-		case NODE_PATH:
-			return *_payload_as<NodePath>() == *p_other._payload_as<NodePath>();
-		case RID:
-			return *_payload_as<::RID>() == *p_other._payload_as<::RID>();
-		case OBJECT:
-			return _payload_as<HeldObject>()->obj == p_other._payload_as<HeldObject>()->obj;
-		case CALLABLE:
-			return *_payload_as<Callable>() == *p_other._payload_as<Callable>();
-		case SIGNAL: {
-			const Signal &a = *_payload_as<Signal>();
-			const Signal &b = *p_other._payload_as<Signal>();
-			return a.get_name() == b.get_name() && a.get_object_id() == b.get_object_id();
-		}
-		case PACKED_BYTE_ARRAY:
-			return packed_same(PackedArrayRef<uint8_t>::get_array(_data.packed_array),
-					PackedArrayRef<uint8_t>::get_array(p_other._data.packed_array));
-		case PACKED_INT32_ARRAY:
-			return packed_same(PackedArrayRef<int32_t>::get_array(_data.packed_array),
-					PackedArrayRef<int32_t>::get_array(p_other._data.packed_array));
-		case PACKED_INT64_ARRAY:
-			return packed_same(PackedArrayRef<int64_t>::get_array(_data.packed_array),
-					PackedArrayRef<int64_t>::get_array(p_other._data.packed_array));
-		case PACKED_STRING_ARRAY:
-			return packed_same(PackedArrayRef<String>::get_array(_data.packed_array),
-					PackedArrayRef<String>::get_array(p_other._data.packed_array));
-		default:
-			return false;
-	}
+	return evaluate_truth(OP_EQUAL, *this, p_other, known);
 }
 
 bool Variant::hash_compare(const Variant &p_variant, int p_recursion_count, bool p_semantic_comparison) const {
@@ -369,23 +328,7 @@ bool Variant::operator==(const Variant &p_variant) const {
 
 bool Variant::_less_by_operator(const Variant &p_other) const {
 	bool known = false;
-	const bool less = evaluate_truth(OP_LESS, *this, p_other, known);
-	if (known) {
-		return less;
-	}
-	// Stand-in for the orderings not registered yet.
-	switch (type) {
-		case BOOL:
-			return !_data._bool && p_other._data._bool;
-		case INT:
-			return _data._int < p_other._data._int;
-		case FLOAT:
-			return _data._float < p_other._data._float;
-		case STRING:
-			return *_payload_as<String>() < *p_other._payload_as<String>();
-		default:
-			return false;
-	}
+	return evaluate_truth(OP_LESS, *this, p_other, known);
 }
 
 bool Variant::operator<(const Variant &p_variant) const {

@@ -210,52 +210,10 @@ void register_object_equality() {
 
 // ---- Ordering ----
 
-// Arrays order element by element by the value ordering; nesting stops at this depth.
-constexpr int MAX_ORDERING_DEPTH = 100;
-thread_local int ordering_depth = 0;
-// Set once the limit is hit, so that the rest of that outermost comparison stops at once instead of
-// retrying every branch of a self-containing array.
-thread_local bool ordering_exhausted = false;
-
-bool array_less(const Array &p_a, const Array &p_b) {
-	if (ordering_exhausted) {
-		return false;
-	}
-	if (ordering_depth >= MAX_ORDERING_DEPTH) {
-		REPORT_ERROR("Max recursion reached");
-		ordering_exhausted = true;
-		return false;
-	}
-	ordering_depth++;
-	const int64_t common = p_a.size() < p_b.size() ? p_a.size() : p_b.size();
-	bool decided = false;
-	bool less = false;
-	for (int64_t i = 0; i < common && !decided; i++) {
-		const Variant &a = p_a[int(i)];
-		const Variant &b = p_b[int(i)];
-		if (a < b) {
-			decided = true;
-			less = true;
-		} else if (b < a) {
-			decided = true;
-		}
-	}
-	ordering_depth--;
-	if (ordering_exhausted) {
-		if (ordering_depth == 0) {
-			ordering_exhausted = false;
-		}
-		return false;
-	}
-	return decided ? less : p_a.size() < p_b.size();
-}
-
 // Types ordered through one less-than relation.
 template <class T>
 bool less_than(const T &p_a, const T &p_b) {
-	if constexpr (std::is_same_v<T, Array>) {
-		return array_less(p_a, p_b);
-	} else if constexpr (std::is_same_v<T, ::RID>) {
+	if constexpr (std::is_same_v<T, ::RID>) {
 		return p_a.get_id() < p_b.get_id();
 	} else {
 		return p_a < p_b;

@@ -1,6 +1,5 @@
 #include "core/math/math_funcs.h"
 #include "core/object/object.h"
-#include "core/variant/container_type_validate.h"
 #include "core/variant/variant_op_forms.h"
 
 // `in`: keys of dictionaries, elements of arrays and packed arrays, texts within texts and property
@@ -71,38 +70,10 @@ bool vector_in_packed(const T &p_sought, const Vector<T> &p_container) {
 	return false;
 }
 
-// A typed array validates the value sought, reporting one that does not fit; an empty array is
-// searched without that.
-bool value_in_array(const Variant &p_sought, const Array &p_array) {
-	if (p_array.is_empty()) {
-		return false;
-	}
-	Variant sought = p_sought;
-	if (p_array.is_typed()) {
-		const ContainerElementType element = p_array.get_typed_element_type();
-		ContainerTypeValidate validator;
-		validator.type = Variant::Type(element.builtin_type);
-		validator.class_name = element.class_name;
-		validator.script = element.script;
-		validator.place_name = "TypedArray";
-		if (!validator.validate(sought, "use")) {
-			return false;
-		}
-	}
-	int64_t count = 0;
-	const Variant *elements = p_array.elements_view(count);
-	for (int64_t i = 0; i < count; i++) {
-		if (TextKeyComparator::compare(elements[i], sought)) {
-			return true;
-		}
-	}
-	return false;
-}
-
 template <class C>
 bool found(const Variant &p_sought, const C &p_container) {
 	if constexpr (std::is_same_v<C, Array>) {
-		return value_in_array(p_sought, p_container);
+		return p_container.find(p_sought, 0) != -1;
 	} else {
 		return p_container.has(p_sought);
 	}

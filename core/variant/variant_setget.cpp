@@ -1,6 +1,8 @@
 #include "core/variant/variant_setget.h"
 
+#include "core/math/math_funcs.h"
 #include "core/object/object.h"
+#include "core/object/property_info.h"
 #include "core/reporting/error_macros.h"
 #include "core/string/string_name.h"
 #include "core/templates/list.h"
@@ -57,6 +59,16 @@ void unregister_members() {
 		registry.member_entries[i].clear();
 		registry.member_names[i].clear();
 	}
+}
+
+void register_variant_setters_getters() {
+	register_named_members();
+	register_indexed_accessors();
+	register_keyed_accessors();
+}
+
+void unregister_variant_setters_getters() {
+	unregister_members();
 }
 
 bool Variant::has_member(Type p_type, const StringName &p_member) {
@@ -144,10 +156,9 @@ Variant Variant::get_named(const StringName &p_member, bool &r_valid) const {
 	if (type == DICTIONARY) {
 		const Dictionary dictionary = *this;
 		const Variant *stored = dictionary.getptr(Variant(p_member));
-		if (stored != nullptr) {
-			r_valid = true;
-			return *stored;
-		}
+		// A name that is no key reads nothing, not even a method of Dictionary.
+		r_valid = stored != nullptr;
+		return stored != nullptr ? *stored : Variant();
 	} else if (type == OBJECT) {
 		Object *object = get_live_object();
 		if (object == nullptr) {
@@ -162,4 +173,124 @@ Variant Variant::get_named(const StringName &p_member, bool &r_valid) const {
 	}
 	r_valid = false;
 	return Variant();
+}
+
+namespace {
+
+// The index an int or float key designates; a float truncates toward zero, NaN and out-of-range
+// values giving the most negative index.
+int64_t key_index(const Variant &p_key) {
+	if (p_key.get_type() == Variant::INT) {
+		return p_key.operator int64_t();
+	}
+	return Math::float_to_int<int64_t>(p_key.operator double());
+}
+
+} // namespace
+
+void Variant::set(const Variant &p_key, const Variant &p_value, bool *r_valid, AccessError *r_status) {
+	if (r_status != nullptr) {
+		*r_status = ACCESS_OK;
+	}
+	bool valid = false;
+	if (type == DICTIONARY || type == OBJECT) {
+		set_keyed(p_key, p_value, valid);
+		if (r_valid != nullptr) {
+			*r_valid = valid;
+			if (!valid && r_status != nullptr) {
+				*r_status = ACCESS_KEYED_FAILED;
+			}
+		}
+		return;
+	}
+	switch (p_key.get_type()) {
+		case INT:
+		case FLOAT: {
+			bool oob = false;
+			set_indexed(key_index(p_key), p_value, valid, oob);
+			if (oob) {
+				valid = false;
+				if (r_status != nullptr) {
+					*r_status = ACCESS_INDEX_OUT_OF_BOUNDS;
+				}
+			}
+		} break;
+		case STRING:
+		case STRING_NAME:
+			set_named(p_key.operator StringName(), p_value, valid);
+			if (!valid && r_status != nullptr) {
+				*r_status = ACCESS_NAMED_FAILED;
+			}
+			break;
+		default:
+			break;
+	}
+	if (r_valid != nullptr) {
+		*r_valid = valid;
+	}
+}
+
+Variant Variant::get(const Variant &p_key, bool *r_valid, AccessError *r_status) const {
+	if (r_status != nullptr) {
+		*r_status = ACCESS_OK;
+	}
+	bool valid = false;
+	Variant result;
+	if (type == DICTIONARY || type == OBJECT) {
+		result = get_keyed(p_key, valid);
+		if (r_valid != nullptr) {
+			*r_valid = valid;
+			if (!valid && r_status != nullptr) {
+				*r_status = ACCESS_KEYED_FAILED;
+			}
+		}
+		return result;
+	}
+	switch (p_key.get_type()) {
+		case INT:
+		case FLOAT: {
+			bool oob = false;
+			result = get_indexed(key_index(p_key), valid, oob);
+			if (oob) {
+				valid = false;
+				if (r_status != nullptr) {
+					*r_status = ACCESS_INDEX_OUT_OF_BOUNDS;
+				}
+			}
+		} break;
+		case STRING:
+		case STRING_NAME:
+			result = get_named(p_key.operator StringName(), valid);
+			if (!valid && r_status != nullptr) {
+				*r_status = ACCESS_NAMED_FAILED;
+			}
+			break;
+		default:
+			break;
+	}
+	if (r_valid != nullptr) {
+		*r_valid = valid;
+	}
+	return result;
+}
+
+void Variant::get_property_list(List<PropertyInfo> *r_list) const {
+	if (type == OBJECT) {
+		const Object *obj = get_live_object();
+		FAIL_NULL(obj);
+		obj->get_property_list(r_list);
+		return;
+	}
+	if (type == DICTIONARY) {
+		const Dictionary &dictionary = *_payload_as<Dictionary>();
+		for (const Variant *key = dictionary.next(); key != nullptr; key = dictionary.next(key)) {
+			if (key->get_type() == STRING || key->get_type() == STRING_NAME) {
+				r_list->push_back(PropertyInfo(dictionary.get_valid(*key).get_type(), key->operator String()));
+			}
+		}
+		return;
+	}
+	for (const StringName &name : member_registry().member_names[type]) {
+		r_list->push_back(PropertyInfo(get_member_type(type, name), name));
+	}
 }

@@ -1,6 +1,7 @@
 #include "core/variant/variant_type_tables.h"
 
 #include "core/variant/variant_op.h"
+#include "core/variant/variant_setget.h"
 
 VariantTypeTableHooks &variant_type_table_hooks() {
 	static VariantTypeTableHooks hooks;
@@ -21,7 +22,7 @@ void register_variant_type_tables() {
 	const VariantTypeTableHooks &hooks = variant_type_table_hooks();
 	register_variant_operators();
 	run_hook(hooks.register_builtin_methods);
-	run_hook(hooks.register_setters_getters);
+	register_variant_setters_getters();
 	run_hook(hooks.register_constructors);
 	run_hook(hooks.register_destructors);
 	run_hook(hooks.register_utility_functions);
@@ -31,7 +32,7 @@ void unregister_variant_type_tables() {
 	const VariantTypeTableHooks &hooks = variant_type_table_hooks();
 	unregister_variant_operators();
 	run_hook(hooks.unregister_builtin_methods);
-	run_hook(hooks.unregister_setters_getters);
+	unregister_variant_setters_getters();
 	// The destructor tables need no clean-up.
 	run_hook(hooks.unregister_utility_functions);
 }

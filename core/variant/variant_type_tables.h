@@ -1,14 +1,12 @@
 #pragma once
 
-// The routines that fill and clear the Variant's per-type tables. The operator tables belong to this
-// folder; the built-in method, member, constructor, destructor and utility-function tables are filled
-// by the routines their subsystems set here before start-up registers the tables. A routine left
-// unset is skipped.
+// The routines that fill and clear the Variant's per-type tables. The operator and member tables
+// belong to this folder; the built-in method, constructor, destructor and utility-function tables are
+// filled by the routines their subsystems set here before start-up registers the tables. A routine
+// left unset is skipped.
 struct VariantTypeTableHooks {
 	void (*register_builtin_methods)() = nullptr;
 	void (*unregister_builtin_methods)() = nullptr;
-	void (*register_setters_getters)() = nullptr;
-	void (*unregister_setters_getters)() = nullptr;
 	void (*register_constructors)() = nullptr;
 	void (*register_destructors)() = nullptr;
 	void (*register_utility_functions)() = nullptr;

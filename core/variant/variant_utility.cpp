@@ -43,6 +43,10 @@ void register_utility_functions() {
 	register_utility_range_functions();
 	register_utility_random_functions();
 	register_weakref_utility_function();
+	register_utility_type_functions();
+	register_utility_print_functions();
+	register_utility_serialize_functions();
+	register_utility_identity_functions();
 }
 
 void unregister_utility_functions() {

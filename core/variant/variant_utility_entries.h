@@ -164,7 +164,13 @@ struct VarargUtilityEntries<F> {
 			args[i] = static_cast<const Variant *>(p_args[i]);
 		}
 		Callable::CallError scratch;
-		_run(static_cast<Variant *>(r_ret), args, p_argcount, scratch);
+		scratch.error = Callable::CallError::CALL_OK;
+		if constexpr (std::is_void_v<R>) {
+			F(args, p_argcount, scratch);
+		} else {
+			// The result is written in its declared type's pointer form: a String result is a String.
+			PtrArg<R>::to_ptr(F(args, p_argcount, scratch), r_ret);
+		}
 		if (args != stack_args) {
 			memfree(args);
 		}
@@ -203,3 +209,8 @@ void register_utility_math_functions();
 void register_utility_interpolation_functions();
 void register_utility_range_functions();
 void register_utility_random_functions();
+// weakref (registered by the object model) comes here.
+void register_utility_type_functions();
+void register_utility_print_functions();
+void register_utility_serialize_functions();
+void register_utility_identity_functions();

@@ -1,6 +1,7 @@
 #include "core/string/ustring.h"
 #include "core/variant/array.h"
 #include "core/variant/variant.h"
+#include "core/variant/variant_op.h"
 
 #include <cstdint>
 #include <vector>
@@ -43,6 +44,12 @@ Variant value_from(Reader &p_reader) {
 }
 
 } // namespace
+
+// Nil elements compare through the operator table.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+	register_variant_operators();
+	return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	Reader reader(p_data, p_size);
@@ -97,6 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 				}
 			} break;
 			case 5: {
+				if (model.size() > 4096) {
+					break; // Repeated doubling would spend the run on checking copies.
+				}
 				const Array copy = array;
 				array.append_array(copy);
 				const std::vector<Variant> before = model;

@@ -4,6 +4,7 @@
 #include "core/os/atomic_flag.h"
 #include "core/string/print_string.h"
 #include "core/string/string_name.h"
+#include "fuzz/core/fuzz_engine_setup.h"
 
 #include <cmath>
 #include <cstdint>
@@ -84,8 +85,9 @@ struct Reader {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	StringName::setup();
+	fuzz_start_engine();
 	Object::initialize_class();
+	fuzz_clean_up_classes_at_exit();
 	// Refused input is reported; the reports are not what is tested here.
 	print_error_messages_enabled.clear();
 	return 0;

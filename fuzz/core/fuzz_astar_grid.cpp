@@ -5,6 +5,7 @@
 #include "core/string/print_string.h"
 #include "core/string/string_name.h"
 #include "core/variant/array.h"
+#include "fuzz/core/fuzz_engine_setup.h"
 
 #include <cmath>
 #include <cstdint>
@@ -62,8 +63,9 @@ struct Reader {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	StringName::setup();
+	fuzz_start_engine();
 	Object::initialize_class();
+	fuzz_clean_up_classes_at_exit();
 	print_error_messages_enabled.clear();
 	return 0;
 }

@@ -1,8 +1,7 @@
-#include "core/os/thread.h"
 #include "core/os/time.h"
-#include "core/string/string_name.h"
 #include "core/string/ustring.h"
 #include "core/variant/dictionary.h"
+#include "fuzz/core/fuzz_engine_setup.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -96,10 +95,11 @@ void fuzz_text(const uint8_t *p_data, size_t p_size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	// Class records are built on the main thread only.
-	Thread::make_main_thread();
-	StringName::setup();
+	fuzz_start_engine();
 	time_singleton = memnew(Time);
+	fuzz_clean_up_classes_at_exit();
+	// Registered after the class teardown, so it runs before it.
+	atexit([] { memdelete(time_singleton); });
 	return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "core/string/ustring.h"
 #include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
+#include "core/variant/variant_op.h"
 
 #include <cstdint>
 #include <limits>
@@ -59,6 +60,12 @@ int64_t find(const Model &p_model, const Variant &p_key) {
 }
 
 } // namespace
+
+// Nil elements compare through the operator table.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+	register_variant_operators();
+	return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	Reader reader(p_data, p_size);

@@ -1,9 +1,8 @@
 #include "core/io/image.h"
 #include "core/math/color.h"
 #include "core/os/atomic_flag.h"
-#include "core/os/thread.h"
 #include "core/string/print_string.h"
-#include "core/string/string_name.h"
+#include "fuzz/core/fuzz_engine_setup.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -69,8 +68,9 @@ void check_image(const Image &p_image) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	Thread::make_main_thread();
-	StringName::setup();
+	fuzz_start_engine();
+	Image::initialize_class();
+	fuzz_clean_up_classes_at_exit();
 	// Refused input is reported; the reports are not what is tested here.
 	print_error_messages_enabled.clear();
 	return 0;

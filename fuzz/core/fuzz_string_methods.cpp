@@ -32,7 +32,7 @@ public:
 };
 
 Variant take_argument(ByteReader &r_reader) {
-	switch (r_reader.take<uint8_t>() % 5) {
+	switch (r_reader.take<uint8_t>() % 7) {
 		case 0:
 			return int64_t(r_reader.take<int8_t>());
 		case 1: {
@@ -44,6 +44,18 @@ Variant take_argument(ByteReader &r_reader) {
 		}
 		case 2:
 			return Array{ Variant(r_reader.take_text()), Variant(r_reader.take<int8_t>()) };
+		case 3:
+			// Any 64 bits as a double: NaN, infinities, subnormals and huge magnitudes for the number
+			// formatters.
+			return r_reader.take<double>();
+		case 4: {
+			PackedStringArray parts;
+			const uint8_t count = r_reader.take<uint8_t>() % 4;
+			for (uint8_t i = 0; i < count; i++) {
+				parts.push_back(r_reader.take_text());
+			}
+			return parts;
+		}
 		default:
 			return r_reader.take_text();
 	}

@@ -24,6 +24,7 @@
 #include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_construct.h"
+#include "core/variant/variant_op.h"
 #include "core/variant/variant_parser.h"
 #include "core/variant/variant_text_writer.h"
 
@@ -239,6 +240,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	print_error_messages_enabled.clear();
 	StringName::setup();
 	register_variant_constructors();
+	// Nil, bool, paths and integer packed arrays compare through the operator table.
+	register_variant_operators();
 	return 0;
 }
 

@@ -66,6 +66,10 @@ struct RawSlot {
 	uint8_t boolean = 0;
 	Variant any;
 	PackedInt64Array packed;
+	String text;
+	PackedByteArray bytes;
+	Object *object = nullptr;
+	uint64_t rid = 0;
 
 	void *address(Variant::Type p_type) {
 		switch (p_type) {
@@ -77,6 +81,14 @@ struct RawSlot {
 				return &boolean;
 			case Variant::PACKED_INT64_ARRAY:
 				return &packed;
+			case Variant::STRING:
+				return &text;
+			case Variant::PACKED_BYTE_ARRAY:
+				return &bytes;
+			case Variant::OBJECT:
+				return &object;
+			case Variant::RID:
+				return &rid;
 			default:
 				return &any;
 		}
@@ -110,6 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	}
 	if (name == "weakref") {
 		return 0; // Registers object classes, which this process never tears down.
+	}
+	const String text_name = name;
+	if (text_name.begins_with("print") || text_name.begins_with("push_")) {
+		return 0; // Only join their arguments' texts, then write or report them: output, not parsing.
 	}
 	const int32_t count = reader.take<uint8_t>() % 6;
 	Variant args[6];
@@ -149,6 +165,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 			case Variant::INT:
 				typed_args[i] = int64_t(args[i]);
 				raw[i].integer = int64_t(args[i]);
+				break;
+			case Variant::STRING:
+				typed_args[i] = String(args[i]);
+				raw[i].text = String(args[i]);
+				break;
+			case Variant::PACKED_BYTE_ARRAY:
+				typed_args[i] = PackedByteArray(args[i]);
+				raw[i].bytes = PackedByteArray(args[i]);
 				break;
 			default:
 				typed_args[i] = args[i];

@@ -3,6 +3,8 @@
 #include "core/string/string_name.h"
 #include "core/reporting/error_macros.h"
 #include "core/variant/variant_construct.h"
+#include "core/variant/variant_setget.h"
+#include "core/variant/variant_op.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,10 @@ int main(int argc, char **argv) {
 	StringName::setup();
 	// As start-up does: typed containers convert their elements through the constructor table.
 	register_variant_constructors();
+	// Value equality and ordering go through the operator table for several types.
+	register_variant_operators();
+	// Member, indexed and keyed access on values (expressions and iteration read through them).
+	register_variant_setters_getters();
 	// The test process plays start-up: reports reach the handler list.
 	output_ready.set();
 	const int result = RUN_ALL_TESTS();

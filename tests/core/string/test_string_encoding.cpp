@@ -168,9 +168,10 @@ TEST(StringUtf8, EncodingValuesOutsideUnicode) {
 		{ 0xFFFFFFFF, "\xEF\xBF\xBD",
 				{ CRITICAL + "Invalid unicode codepoint (ffffffff), cannot represent as UTF-8",
 						CRITICAL + "Non scalar value (ffffffff)" } },
-		// Surrogates and values up to 0x7FFFFFFF keep their bytes, with a plain report.
-		{ 0xD800, "\xED\xA0\x80", { PLAIN + "Invalid unicode codepoint (d800)" } },
-		{ 0x110000, "\xF4\x90\x80\x80", { PLAIN + "Invalid unicode codepoint (110000)" } },
+		// Surrogates and values up to 0x1FFFFF keep their bytes silently; larger values up to
+		// 0x7FFFFFFF keep them with a plain report.
+		{ 0xD800, "\xED\xA0\x80", {} },
+		{ 0x110000, "\xF4\x90\x80\x80", {} },
 		{ 0x200000, "\xF8\x88\x80\x80\x80", { PLAIN + "Invalid unicode codepoint (200000)" } },
 		{ 0x4000000, "\xFC\x84\x80\x80\x80\x80", { PLAIN + "Invalid unicode codepoint (4000000)" } },
 		{ 0x7FFFFFFF, "\xFD\xBF\xBF\xBF\xBF\xBF", { PLAIN + "Invalid unicode codepoint (7fffffff)" } },

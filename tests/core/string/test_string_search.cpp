@@ -322,7 +322,8 @@ TEST(StringSearchSplit, FromTheRight) {
 		{ U"", U",", false, 0, strings({}) },
 		{ U"abc", U"", true, 0, strings({ U"a", U"b", U"c" }) },
 		{ U"abc", U"", true, 1, strings({ U"ab", U"c" }) },
-		{ U"", U"", false, 0, strings({}) },
+		// Unlike split, the empty text at the empty splitter keeps its one field.
+		{ U"", U"", false, 0, strings({ U"" }) },
 		{ U"a--b--c", U"--", true, 1, strings({ U"a--b", U"c" }) },
 		{ U"aaa", U"aa", true, 0, strings({ U"a", U"" }) }, // Matches are taken from the right.
 	};
@@ -352,7 +353,9 @@ TEST(StringSearchSplit, Numbers) {
 	// Each number sees only its own field: "2e" must not read on into "3".
 	EXPECT_EQ(as_std(String("1e2,2e,3").split_floats(",")), (std::vector<double>{ 100.0, 2.0, 3.0 }));
 	EXPECT_EQ(as_std(String("-1 -2.5").split_floats(" ")), (std::vector<double>{ -1.0, -2.5 }));
-	EXPECT_EQ(as_std(String().split_floats(",")), (std::vector<double>{ 0.0 }));
+	EXPECT_EQ(as_std(String().split_floats(",")), (std::vector<double>{}));
+	// An empty splitter never occurs, so the whole text is one number.
+	EXPECT_EQ(as_std(String("1,2").split_floats("")), (std::vector<double>{ 1.0 }));
 
 	EXPECT_EQ(as_std(String("1,-2,,x7").split_integers(",")), (std::vector<int32_t>{ 1, -2, 0, 7 }));
 	EXPECT_EQ(as_std(String("1,-2,,x7").split_integers(",", false)), (std::vector<int32_t>{ 1, -2, 7 }));

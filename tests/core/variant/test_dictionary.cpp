@@ -4,6 +4,7 @@
 
 #include "core/string/string_name.h"
 #include "core/string/ustring.h"
+#include "core/templates/hashfuncs.h"
 #include "core/variant/array.h"
 #include "core/variant/container_type_validate.h"
 #include "core/variant/variant.h"
@@ -241,13 +242,22 @@ TEST_F(DictionaryTest, ReserveRefusesNegativeCapacities) {
 	EXPECT_EQ(d.size(), 0);
 }
 
-TEST_F(DictionaryTest, ContentEqualityIgnoresOrderButHashDoesNot) {
+TEST_F(DictionaryTest, ContentEqualityAndHashIgnoreOrder) {
 	Dictionary a = { { "x", 1 }, { "y", 2 } };
 	Dictionary b = { { "y", 2 }, { StringName("x"), 1 } };
 	EXPECT_TRUE(a == b);
-	EXPECT_NE(a.hash(), b.hash());
+	EXPECT_EQ(a.hash(), b.hash());
+	// Equal dictionaries meet as keys however their entries were inserted.
+	Dictionary keyed;
+	keyed[a] = "found";
+	EXPECT_EQ(keyed.get(b, Variant()), Variant("found"));
+	// Keys are folded with their own values, not with each other's.
+	const Dictionary swapped = { { "x", 2 }, { "y", 1 } };
+	EXPECT_NE(a.hash(), swapped.hash());
 	b.set("y", 3);
 	EXPECT_FALSE(a == b);
+	EXPECT_NE(a.hash(), b.hash());
+	EXPECT_EQ(Dictionary().hash(), hash_fmix32(0x176E7B6D));
 }
 
 TEST_F(DictionaryTest, ContainerKeysMatchByContent) {

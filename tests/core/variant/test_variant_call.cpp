@@ -54,7 +54,7 @@ TEST(BuiltinMethodRegistry, StringMethodsStandAtTheSameIndicesForBothTypes) {
 		EXPECT_EQ(names[i], STRING_METHOD_NAMES[i]) << i;
 	}
 	EXPECT_EQ(Variant::get_builtin_method_count(Variant::STRING_NAME), int(names.size()));
-	EXPECT_EQ(Variant::get_builtin_method_count(Variant::PLANE), 0);
+	EXPECT_EQ(Variant::get_builtin_method_count(Variant::NIL), 0);
 	EXPECT_TRUE(Variant::has_builtin_method(Variant::STRING_NAME, "to_kebab_case"));
 }
 

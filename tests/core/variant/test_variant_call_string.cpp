@@ -244,6 +244,8 @@ TEST(StringMethods, EntriesAgree) {
 				std::vector<const Variant *> pointers;
 				std::vector<String> raw_strings(size_t(count) + 1);
 				std::vector<int64_t> raw_ints(size_t(count) + 1);
+				std::vector<uint8_t> raw_bools(size_t(count) + 1);
+				std::vector<PackedStringArray> raw_arrays(size_t(count) + 1);
 				std::vector<Variant> raw_any(size_t(count) + 1);
 				std::vector<const void *> raw;
 				for (int a = 0; a < count; a++) {
@@ -256,6 +258,15 @@ TEST(StringMethods, EntriesAgree) {
 						args.push_back(int_samples[size_t(combination + a) % 4]);
 						raw_ints[size_t(a)] = args.back();
 						raw.push_back(&raw_ints[size_t(a)]);
+					} else if (arg_type == Variant::BOOL) {
+						args.push_back((combination + a) % 2 == 0);
+						raw_bools[size_t(a)] = bool(args.back()) ? 1 : 0;
+						raw.push_back(&raw_bools[size_t(a)]);
+					} else if (arg_type == Variant::PACKED_STRING_ARRAY) {
+						raw_arrays[size_t(a)].push_back(string_samples[size_t(combination) % 4]);
+						raw_arrays[size_t(a)].push_back(String("z"));
+						args.push_back(raw_arrays[size_t(a)]);
+						raw.push_back(&raw_arrays[size_t(a)]);
 					} else {
 						args.push_back(Variant({ s("x") }));
 						raw_any[size_t(a)] = args.back();
@@ -303,11 +314,24 @@ TEST(StringMethods, EntriesAgree) {
 						Variant::get_ptr_builtin_method(type, name)(raw_base, raw.data(), &value, count);
 						pointer_result = value;
 					} break;
-					default: {
+					case Variant::PACKED_STRING_ARRAY: {
 						PackedStringArray value;
 						Variant::get_ptr_builtin_method(type, name)(raw_base, raw.data(), &value, count);
 						pointer_result = value;
 					} break;
+					case Variant::PACKED_FLOAT64_ARRAY: {
+						PackedFloat64Array value;
+						Variant::get_ptr_builtin_method(type, name)(raw_base, raw.data(), &value, count);
+						pointer_result = value;
+					} break;
+					case Variant::PACKED_BYTE_ARRAY: {
+						PackedByteArray value;
+						Variant::get_ptr_builtin_method(type, name)(raw_base, raw.data(), &value, count);
+						pointer_result = value;
+					} break;
+					default:
+						ADD_FAILURE() << "result type " << general.get_type() << " of " << text_of(Variant(name));
+						break;
 				}
 				EXPECT_TRUE(same_variant(pointer_result, general)) << text_of(Variant(name));
 			}

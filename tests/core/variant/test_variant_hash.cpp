@@ -2,6 +2,9 @@
 
 #include "core/math/vector2.h"
 #include "core/math/vector3.h"
+#include "core/object/object.h"
+#include "core/string/narrow_string.h"
+#include "core/string/node_path.h"
 #include "core/string/string_name.h"
 #include "core/string/ustring.h"
 #include "core/templates/hashfuncs.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -144,6 +148,68 @@ TEST_F(VariantHashTest, TextKeyOrderIsByCodePoint) {
 	EXPECT_FALSE(TextKeyOrder::compare(Variant("same"), Variant(StringName("same"))));
 	EXPECT_TRUE(TextKeyOrder::compare(Variant(U"a"), Variant(U"\U0001F600")));
 	EXPECT_TRUE(TextKeyOrder::compare(Variant(3), Variant("a")));
+}
+
+TEST_F(VariantHashTest, KeysOfEveryKindMeetTheirEqualsAndNothingElse) {
+	Object *object = memnew(Object);
+	// Each value, rebuilt separately, must find the entry of the first; the neighbour must not.
+	struct Case {
+		Variant key;
+		Variant equal;
+		Variant different;
+	};
+	const Case cases[] = {
+		{ Variant(), Variant(), Variant(0) },
+		{ true, true, 1 },
+		{ false, false, Variant() },
+		{ NodePath("a/b"), NodePath("a/b"), NodePath("a/c") },
+		{ Variant(object), Variant(object), Variant(static_cast<Object *>(nullptr)) },
+		{ PackedByteArray({ 1 }), PackedByteArray({ 1 }), PackedInt32Array({ 1 }) },
+		{ PackedInt32Array({ 1, 2 }), PackedInt32Array({ 1, 2 }), PackedInt32Array({ 2, 1 }) },
+		{ PackedStringArray({ "a" }), PackedStringArray({ "a" }), Array({ "a" }) },
+		{ PackedInt64Array({ 5 }), PackedInt64Array({ 5 }), PackedInt64Array() },
+		{ Array({ 1, "x" }), Array({ 1, "x" }), Array({ 1.0, "x" }) },
+		{ Dictionary({ { "k", 1 } }), Dictionary({ { StringName("k"), 1 } }), Dictionary({ { "k", 1.0 } }) },
+	};
+	Dictionary table;
+	for (const Case &c : cases) {
+		table[c.key] = c.key;
+	}
+	EXPECT_EQ(table.size(), int(std::size(cases)));
+	for (const Case &c : cases) {
+		EXPECT_TRUE(c.key == c.equal) << Variant::get_type_name(c.key.get_type()).to_utf8_bytes().get_data();
+		EXPECT_EQ(c.key.hash(), c.equal.hash()) << Variant::get_type_name(c.key.get_type()).to_utf8_bytes().get_data();
+		EXPECT_TRUE(table.has(c.equal));
+		EXPECT_FALSE(c.key == c.different) << Variant::get_type_name(c.key.get_type()).to_utf8_bytes().get_data();
+	}
+	memdelete(object);
+}
+
+TEST_F(VariantHashTest, NilEqualsOnlyNil) {
+	Object *object = memnew(Object);
+	const Variant held(object);
+	memdelete(object);
+	EXPECT_TRUE(Variant() == Variant());
+	// The key equality keeps types apart, while the operator lets Nil meet a null or freed object.
+	for (const Variant &null_object : { Variant(static_cast<Object *>(nullptr)), held }) {
+		EXPECT_FALSE(Variant() == null_object);
+		Variant result;
+		bool valid = false;
+		Variant::evaluate(Variant::OP_EQUAL, Variant(), null_object, result, valid);
+		EXPECT_TRUE(valid && result.booleanize());
+	}
+	for (const Variant &other : { Variant(0), Variant(false), Variant(""), Variant(Array()), Variant(Dictionary()) }) {
+		EXPECT_FALSE(Variant() == other);
+	}
+}
+
+TEST_F(VariantHashTest, OrderingGoesThroughTheOperatorTable) {
+	EXPECT_TRUE(Variant(false) < Variant(true));
+	EXPECT_TRUE(Variant("Z") < Variant("a"));
+	EXPECT_FALSE(Variant(NaN) < Variant(1.0));
+	EXPECT_FALSE(Variant(1.0) < Variant(NaN));
+	// Same type without an ordering: never less.
+	EXPECT_FALSE(Variant(Dictionary()) < Variant(Dictionary({ { 1, 1 } })));
 }
 
 } // namespace

@@ -238,7 +238,7 @@ TEST_F(VariantComparisonTest, SelfContainingArraysStopOrderingAtTheDepthLimit) {
 	const Variant less = evaluate_operator(Variant::OP_LESS, a, b, &valid);
 	EXPECT_TRUE(valid);
 	EXPECT_FALSE(bool(less));
-	EXPECT_TRUE(errors.has_error("Max recursion reached", "array_less"));
+	EXPECT_TRUE(errors.has_error("Max recursion reached", "operator<"));
 	a.clear();
 	b.clear();
 }

@@ -18,7 +18,7 @@ using CallError = Callable::CallError;
 
 namespace {
 
-// Registrations 0 to 86, in the catalogue's order.
+// All 114 registrations, in the catalogue's order.
 const char *const EXPECTED_NAMES[] = {
 	"sin", "cos", "tan", "sinh", "cosh", "tanh", "asin", "acos", "atan", "atan2", "asinh", "acosh", "atanh",
 	"sqrt", "fmod", "fposmod", "posmod", "floor", "floorf", "floori", "ceil", "ceilf", "ceili", "round",
@@ -29,7 +29,11 @@ const char *const EXPECTED_NAMES[] = {
 	"angle_difference", "lerp_angle", "inverse_lerp", "remap", "smoothstep", "move_toward", "rotate_toward",
 	"deg_to_rad", "rad_to_deg", "linear_to_db", "db_to_linear", "wrap", "wrapi", "wrapf", "max", "maxi", "maxf",
 	"min", "mini", "minf", "clamp", "clampi", "clampf", "nearest_po2", "pingpong", "randomize", "randi", "randf",
-	"randi_range", "randf_range", "randfn", "seed", "rand_from_seed", "weakref",
+	"randi_range", "randf_range", "randfn", "seed", "rand_from_seed", "weakref", "typeof", "type_convert", "str",
+	"error_string", "type_string", "print", "print_rich", "printerr", "printt", "prints", "printraw",
+	"print_verbose", "push_error", "push_warning", "var_to_str", "str_to_var", "var_to_bytes", "bytes_to_var",
+	"var_to_bytes_with_objects", "bytes_to_var_with_objects", "hash", "instance_from_id", "is_instance_id_valid",
+	"is_instance_valid", "rid_allocate_id", "rid_from_int64", "is_same",
 };
 
 std::vector<std::string> registered_names() {
@@ -70,7 +74,7 @@ TEST_F(UtilityRegistry, ListsTheNamesInRegistrationOrder) {
 	for (size_t i = 0; i < names.size(); i++) {
 		EXPECT_EQ(names[i], EXPECTED_NAMES[i]) << "position " << i;
 	}
-	EXPECT_EQ(Variant::get_utility_function_count(), 87);
+	EXPECT_EQ(Variant::get_utility_function_count(), 114);
 	EXPECT_TRUE(Variant::has_utility_function("sin"));
 	EXPECT_FALSE(Variant::has_utility_function("sine"));
 	EXPECT_FALSE(Variant::has_utility_function(StringName()));
@@ -84,7 +88,7 @@ TEST_F(UtilityRegistry, ADuplicateNameIsReportedAndTheFirstStays) {
 	EXPECT_EQ(errors.last().function, "register_utility_function");
 
 	EXPECT_EQ(Variant::get_utility_function_argument_count("sin"), 1);
-	EXPECT_EQ(Variant::get_utility_function_count(), 87);
+	EXPECT_EQ(Variant::get_utility_function_count(), 114);
 	EXPECT_DOUBLE_EQ(double(utility("sin", { 0.5 })), std::sin(0.5));
 }
 
@@ -98,7 +102,7 @@ TEST_F(UtilityRegistry, ArgumentNamesDifferingFromTheCountRegisterNothing) {
 
 	EXPECT_FALSE(Variant::has_utility_function("miscounted"));
 	EXPECT_FALSE(Variant::has_utility_function("_miscounted"));
-	EXPECT_EQ(Variant::get_utility_function_count(), 87);
+	EXPECT_EQ(Variant::get_utility_function_count(), 114);
 }
 
 TEST_F(UtilityRegistry, WeakrefIsCalledByNameLikeTheOtherFunctions) {

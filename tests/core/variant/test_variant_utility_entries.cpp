@@ -8,6 +8,7 @@
 #include "core/math/vector4i.h"
 #include "core/string/narrow_string.h"
 #include "core/templates/list.h"
+#include "core/templates/rid.h"
 #include "tests/core/variant/utility_test_support.h"
 #include "tests/support/error_capture.h"
 
@@ -42,6 +43,10 @@ struct RawSlot {
 	uint8_t boolean = 0;
 	Variant any;
 	PackedInt64Array packed;
+	String text;
+	PackedByteArray bytes;
+	Object *object = nullptr;
+	uint64_t rid = 0;
 
 	void *address(Variant::Type p_type) {
 		switch (p_type) {
@@ -53,6 +58,14 @@ struct RawSlot {
 				return &boolean;
 			case Variant::PACKED_INT64_ARRAY:
 				return &packed;
+			case Variant::STRING:
+				return &text;
+			case Variant::PACKED_BYTE_ARRAY:
+				return &bytes;
+			case Variant::OBJECT:
+				return &object;
+			case Variant::RID:
+				return &rid;
 			default:
 				return &any;
 		}
@@ -64,6 +77,12 @@ struct RawSlot {
 				break;
 			case Variant::INT:
 				integer = int64_t(p_value);
+				break;
+			case Variant::STRING:
+				text = String(p_value);
+				break;
+			case Variant::PACKED_BYTE_ARRAY:
+				bytes = PackedByteArray(p_value);
 				break;
 			default:
 				any = p_value;
@@ -80,6 +99,14 @@ struct RawSlot {
 				return bool(boolean);
 			case Variant::PACKED_INT64_ARRAY:
 				return packed;
+			case Variant::STRING:
+				return text;
+			case Variant::PACKED_BYTE_ARRAY:
+				return bytes;
+			case Variant::OBJECT:
+				return Variant(static_cast<const Object *>(object));
+			case Variant::RID:
+				return ::RID::from_uint64(rid);
 			default:
 				return any;
 		}
@@ -103,8 +130,8 @@ TEST_F(UtilityEntryAgreement, ValidatedAndPointerEntriesGiveTheGeneralResult) {
 	const Variant untouched = String("untouched");
 	for (const List<StringName>::Element *E = names.front(); E != nullptr; E = E->next()) {
 		const StringName &name = E->get();
-		if (name == "randomize") {
-			continue; // Reseeds from the clock: nothing to compare.
+		if (name == "randomize" || name == "rid_allocate_id") {
+			continue; // Reseeds from the clock, or draws a new id on every call: nothing to compare.
 		}
 		const bool vararg = Variant::is_utility_function_vararg(name);
 		const int32_t argcount = vararg ? 3 : Variant::get_utility_function_argument_count(name);

@@ -2,30 +2,22 @@
 #include "core/string/string_name.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
+#include "core/templates/list.h"
+#include "core/variant/typed_array.h"
 #include "core/variant/variant.h"
+#include "fuzz/core/fuzz_byte_reader.h"
 
 #include <cstdint>
-#include <cstring>
 
 // Property and method descriptions arrive as dictionaries from scripts and extension libraries: any
 // keys, any value types and any numbers must give a description, never a crash or a bad index.
 
 namespace {
 
-struct ByteReader {
-	const uint8_t *data;
-	size_t size;
-	size_t at = 0;
-
-	bool more() const { return at < size; }
-	uint8_t byte() { return more() ? data[at++] : 0; }
-	int64_t number() {
-		int64_t value = 0;
-		const size_t count = size - at < 8 ? size - at : 8;
-		memcpy(&value, data + at, count);
-		at += count;
-		return value;
-	}
+struct ByteReader : FuzzByteReader {
+	using FuzzByteReader::FuzzByteReader;
+	uint8_t byte() { return take<uint8_t>(); }
+	int64_t number() { return take<int64_t>(); }
 };
 
 const char *const KEYS[] = { "name", "class_name", "type", "hint", "hint_string", "usage", "args",
@@ -82,13 +74,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	}();
 	(void)names_ready;
 
-	ByteReader reader{ p_data, p_size };
+	ByteReader reader(p_data, p_size);
 	const Dictionary dict = read_dictionary(reader, 0);
-	const PropertyInfo property = PropertyInfo::from_dict(dict);
-	const Dictionary property_again = property;
+	const PropertyInfo property = PropertyInfo::from_dictionary(dict);
+	// Whatever came in, the description goes back out with its six keys and survives a round trip.
+	const Dictionary property_again = property.to_dictionary();
+	if (property_again.size() != 6 || !(PropertyInfo::from_dictionary(property_again) == property)) {
+		__builtin_trap();
+	}
 	const MethodInfo method = MethodInfo::from_dict(dict);
 	const Dictionary method_again = method;
-	(void)property_again;
 	(void)method_again;
+	List<PropertyInfo> list;
+	list.push_back(property);
+	list.push_back(method.return_val);
+	if (property_list_to_array(list).size() != 2) {
+		__builtin_trap();
+	}
 	return 0;
 }

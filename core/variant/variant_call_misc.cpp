@@ -1,0 +1,9 @@
+#include "core/variant/variant_call_misc.h"
+
+// Types are registered one after another in listing order; within a type, methods keep the order in
+// which they are listed.
+void register_builtin_methods_misc() {
+	register_builtin_methods_callable();
+	register_builtin_methods_signal();
+	register_builtin_methods_dictionary();
+}
