@@ -10,7 +10,6 @@
 #include "core/string/ustring.h"
 #include "core/string/vformat.h"
 #include "core/variant/callable.h"
-#include "core/variant/container_duplicate.h"
 #include "core/variant/variant.h"
 
 #include <utility>
@@ -284,7 +283,7 @@ Array Array::slice(int p_begin, int p_end, int p_step, bool p_deep) const {
 	Variant *write = result._p->array.ptrw();
 	for (int64_t k = 0; k < result_size; k++) {
 		const Variant &element = source[begin + k * step];
-		write[k] = p_deep ? duplicate_value(element, true) : element;
+		write[k] = p_deep ? element.duplicate(true) : element;
 	}
 	return result;
 }

@@ -9,7 +9,6 @@
 #include "core/string/ustring.h"
 #include "core/string/vformat.h"
 #include "core/variant/callable.h"
-#include "core/variant/container_duplicate.h"
 #include "core/variant/container_visit_budget.h"
 #include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
@@ -43,11 +42,6 @@ String describe_one_argument_error(const Callable &p_callable, const Variant &p_
 		const Callable::CallError &p_error) {
 	const Variant *argptrs[1] = { &p_argument };
 	return Variant::describe_callable_error(p_callable, argptrs, 1, p_error);
-}
-
-// Packed arrays of each kind, converted through their own one-argument constructor into a new buffer.
-bool is_packed_array(Variant::Type p_type) {
-	return p_type >= Variant::PACKED_BYTE_ARRAY && p_type <= Variant::PACKED_VECTOR4_ARRAY;
 }
 
 // Arrays order element by element; nesting deeper than the limit stops the whole comparison, which
@@ -266,33 +260,8 @@ Array Array::recursive_duplicate(bool p_deep, DeepDuplicateMode p_mode, int p_re
 	FAIL_COND_V(err != OK, new_arr);
 	Variant *write = new_arr._p->array.ptrw();
 	for (int64_t i = 0; i < source.size(); i++) {
-		write[i] = duplicate_nested_value(source[i], true, p_mode, p_recursion_count + 1);
+		write[i] = source[i].recursive_duplicate(true, p_mode, p_recursion_count + 1);
 	}
 	// Stand-in: resources are not duplicated yet, so no duplication pass needs ending here.
 	return new_arr;
-}
-
-Variant duplicate_nested_value(const Variant &p_value, bool p_deep, DeepDuplicateMode p_mode, int p_recursion_count) {
-	switch (p_value.get_type()) {
-		case Variant::ARRAY:
-			return p_value.operator Array().recursive_duplicate(p_deep, p_mode, p_recursion_count);
-		case Variant::DICTIONARY:
-			return p_value.operator Dictionary().recursive_duplicate(p_deep, p_mode, p_recursion_count);
-		default:
-			return p_value;
-	}
-}
-
-Variant duplicate_value(const Variant &p_value, bool p_deep) {
-	if (!p_deep) {
-		return p_value;
-	}
-	if (is_packed_array(p_value.get_type())) {
-		Variant copy;
-		const Variant *args[1] = { &p_value };
-		Callable::CallError ce;
-		Variant::construct(p_value.get_type(), copy, args, 1, ce);
-		return ce.error == Callable::CallError::CALL_OK ? copy : p_value;
-	}
-	return duplicate_nested_value(p_value, true, DEEP_DUPLICATE_NONE, 0);
 }

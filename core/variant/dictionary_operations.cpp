@@ -6,7 +6,6 @@
 
 #include "core/reporting/error_macros.h"
 #include "core/templates/local_vector.h"
-#include "core/variant/container_duplicate.h"
 #include "core/variant/container_visit_budget.h"
 #include "core/variant/variant.h"
 
@@ -144,8 +143,8 @@ Dictionary Dictionary::recursive_duplicate(bool p_deep, DeepDuplicateMode p_mode
 			copy[entry.key] = entry.value;
 			continue;
 		}
-		const Variant value = duplicate_nested_value(entry.value, true, p_mode, p_recursion_count + 1);
-		const Variant key = duplicate_nested_value(entry.key, true, p_mode, p_recursion_count + 1);
+		const Variant value = entry.value.recursive_duplicate(true, p_mode, p_recursion_count + 1);
+		const Variant key = entry.key.recursive_duplicate(true, p_mode, p_recursion_count + 1);
 		copy[key] = value;
 	}
 	// Stand-in: resources are not duplicated yet, so no duplication pass needs ending here.

@@ -5,6 +5,7 @@
 #include "core/os/memory.h"
 #include "core/templates/vector.h"
 #include "core/variant/callable.h"
+#include "core/variant/deep_duplicate_mode.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -671,6 +672,16 @@ public:
 	// Appends the value's properties: an object's own list, a Dictionary's String and StringName keys
 	// (in its order, typed by their values), or a value type's named members.
 	void get_property_list(List<PropertyInfo> *r_list) const;
+
+	// Duplication (variant_duplicate.cpp). Containers copy their elements, deeply when asked; packed
+	// arrays always get a value of their own; resources met inside follow the sub-resource mode;
+	// everything else is copied as it is.
+	Variant duplicate(bool p_deep = false) const;
+	// Deep duplication with a sub-resource mode; a mode outside the known ones is refused with Nil.
+	Variant duplicate_deep(DeepDuplicateMode p_deep_subresources_mode) const;
+	// The shared worker: p_recursion_count is 0 for the value a duplication starts from and grows by
+	// one per container level.
+	Variant recursive_duplicate(bool p_deep, DeepDuplicateMode p_mode, int p_recursion_count) const;
 
 	// Iteration (variant_iteration.cpp). r_iter is the caller's iterator: iter_init sets it up,
 	// iter_next advances it and iter_get reads the element it designates. r_valid is false only for
