@@ -1041,7 +1041,7 @@ void ClassDB::add_virtual_compatibility_method(const StringName &p_class, const 
 	HashMap<StringName, ClassInfo> &classes = _classes_table();
 	FAIL_COND_MSG(!classes.has(p_class), vformat("Request for nonexistent class '%s'.", String(p_class)));
 	Lock lock(Lock::WRITE);
-	classes[p_class].virtual_compatibility_hashes[StringName(p_method.name)].push_back(method_info_hash(p_method));
+	classes[p_class].virtual_compatibility_hashes[StringName(p_method.name)].push_back(p_method.compatibility_hash());
 }
 
 void ClassDB::get_virtual_methods(const StringName &p_class, List<MethodInfo> *, bool) {

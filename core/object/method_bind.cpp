@@ -9,9 +9,6 @@ namespace {
 // Serial numbers of binds; they are created on the registering thread only.
 int32_t next_method_id = 0;
 
-// The seed of the method-description hash.
-constexpr uint32_t METHOD_HASH_SEED = 0x7F07C65;
-
 } // namespace
 
 MethodBind::MethodBind() :
@@ -80,35 +77,7 @@ uint32_t MethodBind::get_hash() const {
 		info.arguments.push_back(gen_argument_type_info(i));
 	}
 	info.default_arguments = default_arguments;
-	return method_info_hash(info);
-}
-
-static uint32_t hash_type_and_class(const PropertyInfo &p_info, uint32_t p_hash) {
-	p_hash = hash_murmur3_one_32(uint32_t(p_info.type), p_hash);
-	if (p_info.class_name != StringName()) {
-		p_hash = hash_murmur3_one_32(p_info.class_name.hash(), p_hash);
-	}
-	return p_hash;
-}
-
-uint32_t method_info_hash(const MethodInfo &p_info) {
-	const bool has_result =
-			p_info.return_val.type != Variant::NIL || (p_info.return_val.usage & PROPERTY_USAGE_NIL_IS_VARIANT) != 0;
-	uint32_t hash = hash_murmur3_one_32(has_result ? 1 : 0, METHOD_HASH_SEED);
-	hash = hash_murmur3_one_32(uint32_t(p_info.arguments.size()), hash);
-	if (has_result) {
-		hash = hash_type_and_class(p_info.return_val, hash);
-	}
-	for (int64_t i = 0; i < p_info.arguments.size(); i++) {
-		hash = hash_type_and_class(p_info.arguments[i], hash);
-	}
-	hash = hash_murmur3_one_32(uint32_t(p_info.default_arguments.size()), hash);
-	for (int64_t i = 0; i < p_info.default_arguments.size(); i++) {
-		hash = hash_murmur3_one_32(p_info.default_arguments[i].hash(), hash);
-	}
-	hash = hash_murmur3_one_32((p_info.flags & METHOD_FLAG_CONST) ? 1 : 0, hash);
-	hash = hash_murmur3_one_32((p_info.flags & METHOD_FLAG_VARARG) ? 1 : 0, hash);
-	return hash_fmix32(hash);
+	return info.compatibility_hash();
 }
 
 String enum_class_info_name(const String &p_qualified_name) {

@@ -79,10 +79,6 @@ public:
 	uint32_t get_hash() const;
 };
 
-// The 32-bit hash of a method's signature: result, argument types and classes, defaults, const and
-// vararg. Names, hints and the static flag do not enter it.
-uint32_t method_info_hash(const MethodInfo &p_info);
-
 // "Outer::Inner::Kind" → "Inner.Kind"; "Object::ConnectFlags" → "Object.ConnectFlags".
 String enum_class_info_name(const String &p_qualified_name);
 

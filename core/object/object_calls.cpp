@@ -267,4 +267,4 @@ void Object::report_missing_virtual(OVVirtualMethod &p_method) const {
 }
 
 OVVirtualMethod::OVVirtualMethod(const char *p_name, bool p_required, const MethodInfo &p_description) :
-		name(p_name), hash(method_info_hash(p_description)), required(p_required) {}
+		name(p_name), hash(p_description.compatibility_hash()), required(p_required) {}

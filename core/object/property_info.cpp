@@ -1,6 +1,7 @@
 #include "core/object/property_info.h"
 
 #include "core/string/vformat.h"
+#include "core/templates/hashfuncs.h"
 #include "core/templates/list.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
@@ -86,11 +87,7 @@ bool PropertyInfo::operator==(const PropertyInfo &p_info) const {
 MethodInfo::operator Dictionary() const {
 	Dictionary dict;
 	dict["name"] = name;
-	Array args;
-	for (int64_t i = 0; i < arguments.size(); i++) {
-		args.push_back(arguments[i].to_dictionary());
-	}
-	dict["args"] = args;
+	dict["args"] = property_list_to_array(arguments);
 	Array default_args;
 	for (int64_t i = 0; i < default_arguments.size(); i++) {
 		default_args.push_back(default_arguments[i]);
@@ -102,7 +99,7 @@ MethodInfo::operator Dictionary() const {
 	return dict;
 }
 
-MethodInfo MethodInfo::from_dict(const Dictionary &p_dict) {
+MethodInfo MethodInfo::from_dictionary(const Dictionary &p_dict) {
 	MethodInfo info;
 	if (p_dict.has("name")) {
 		info.name = p_dict["name"];
@@ -126,4 +123,33 @@ MethodInfo MethodInfo::from_dict(const Dictionary &p_dict) {
 		info.flags = p_dict["flags"];
 	}
 	return info;
+}
+
+// The signature as extensions see it: the return (when there is one), the argument types and
+// classes, the default values and the const and vararg flags. Names, hints and ids stay out, so
+// renaming an argument keeps the hash.
+uint32_t MethodInfo::compatibility_hash() const {
+	const bool has_return = return_val.type != Variant::NIL || (return_val.usage & PROPERTY_USAGE_NIL_IS_VARIANT);
+	uint32_t hash = hash_murmur3_one_32(has_return ? 1 : 0);
+	hash = hash_murmur3_one_32(uint32_t(arguments.size()), hash);
+	if (has_return) {
+		hash = hash_murmur3_one_32(uint32_t(return_val.type), hash);
+		if (return_val.class_name != StringName()) {
+			hash = hash_murmur3_one_32(return_val.class_name.hash(), hash);
+		}
+	}
+	for (int64_t i = 0; i < arguments.size(); i++) {
+		const PropertyInfo &argument = arguments[i];
+		hash = hash_murmur3_one_32(uint32_t(argument.type), hash);
+		if (argument.class_name != StringName()) {
+			hash = hash_murmur3_one_32(argument.class_name.hash(), hash);
+		}
+	}
+	hash = hash_murmur3_one_32(uint32_t(default_arguments.size()), hash);
+	for (int64_t i = 0; i < default_arguments.size(); i++) {
+		hash = hash_murmur3_one_32(default_arguments[i].hash(), hash);
+	}
+	hash = hash_murmur3_one_32((flags & METHOD_FLAG_CONST) ? 1 : 0, hash);
+	hash = hash_murmur3_one_32((flags & METHOD_FLAG_VARARG) ? 1 : 0, hash);
+	return hash_fmix32(hash);
 }

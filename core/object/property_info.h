@@ -170,6 +170,8 @@ struct MethodInfo {
 
 	// The dictionary form: name, args, default_args, flags, id, return.
 	operator Dictionary() const;
-	// Missing keys keep their defaults.
-	static MethodInfo from_dict(const Dictionary &p_dict);
+	// Missing keys keep their defaults; the id is not read.
+	static MethodInfo from_dictionary(const Dictionary &p_dict);
+	// The hash of the signature under which extensions look up their overrides of virtual methods.
+	uint32_t compatibility_hash() const;
 };

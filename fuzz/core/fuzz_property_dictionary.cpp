@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	if (property_again.size() != 6 || !(PropertyInfo::from_dictionary(property_again) == property)) {
 		__builtin_trap();
 	}
-	const MethodInfo method = MethodInfo::from_dict(dict);
+	const MethodInfo method = MethodInfo::from_dictionary(dict);
 	const Dictionary method_again = method;
 	(void)method_again;
 	List<PropertyInfo> list;

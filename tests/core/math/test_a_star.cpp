@@ -480,7 +480,7 @@ TEST_F(AStarOverrides, ExtensionImplementationIsLookedUpOncePerObjectAndMethod) 
 	MethodInfo described("_compute_cost", PropertyInfo(Variant::INT, String()), PropertyInfo(Variant::INT, String()));
 	described.return_val = PropertyInfo(Variant::FLOAT, String());
 	const auto compute_lookup = std::find(extension.lookups.begin(), extension.lookups.end(), "_compute_cost");
-	EXPECT_EQ(extension.hashes[size_t(compute_lookup - extension.lookups.begin())], method_info_hash(described));
+	EXPECT_EQ(extension.hashes[size_t(compute_lookup - extension.lookups.begin())], described.compatibility_hash());
 	memdelete(graph);
 }
 

@@ -222,7 +222,7 @@ TEST_F(ClassDBMethodsTest, VirtualMethodsKeepOnlyCompatibilityHashes) {
 	ClassDB::add_virtual_compatibility_method("CdmBase", method);
 	const Vector<uint32_t> hashes = ClassDB::get_virtual_method_compatibility_hashes("CdmLeaf", "_process");
 	ASSERT_EQ(hashes.size(), 1);
-	EXPECT_EQ(hashes[0], method_info_hash(method));
+	EXPECT_EQ(hashes[0], method.compatibility_hash());
 
 	ErrorCapture errors;
 	ClassDB::add_virtual_method("CdmNoSuchClass", method);

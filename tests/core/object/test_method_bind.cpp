@@ -273,19 +273,19 @@ TEST(MethodHashTest, FirstStepAndWhatEntersTheHash) {
 
 	MethodInfo base("a", PropertyInfo(Variant::INT, "x"));
 	MethodInfo renamed("b", PropertyInfo(Variant::INT, "y"));
-	EXPECT_EQ(method_info_hash(base), method_info_hash(renamed));
+	EXPECT_EQ(base.compatibility_hash(), renamed.compatibility_hash());
 	MethodInfo with_default = base;
 	with_default.default_arguments.push_back(Variant(1));
-	EXPECT_NE(method_info_hash(base), method_info_hash(with_default));
+	EXPECT_NE(base.compatibility_hash(), with_default.compatibility_hash());
 	MethodInfo as_const = base;
 	as_const.flags |= METHOD_FLAG_CONST;
-	EXPECT_NE(method_info_hash(base), method_info_hash(as_const));
+	EXPECT_NE(base.compatibility_hash(), as_const.compatibility_hash());
 	MethodInfo as_static = base;
 	as_static.flags |= METHOD_FLAG_STATIC;
-	EXPECT_EQ(method_info_hash(base), method_info_hash(as_static));
+	EXPECT_EQ(base.compatibility_hash(), as_static.compatibility_hash());
 	MethodInfo variant_result = base;
 	variant_result.return_val.usage |= PROPERTY_USAGE_NIL_IS_VARIANT;
-	EXPECT_NE(method_info_hash(base), method_info_hash(variant_result));
+	EXPECT_NE(base.compatibility_hash(), variant_result.compatibility_hash());
 
 	MethodBind *twice = create_method_bind(&MbTarget::twice);
 	const uint32_t plain = twice->get_hash();

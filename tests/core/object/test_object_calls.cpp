@@ -248,7 +248,7 @@ TEST_F(ObjectCallsTest, ExtensionVirtualsAreLookedUpOncePerObject) {
 	EXPECT_EQ(TriplingExtension::lookups, 1);
 	MethodInfo description("_scaled", PropertyInfo(Variant::INT, String()));
 	description.return_val = PropertyInfo(Variant::INT, String());
-	EXPECT_EQ(TriplingExtension::seen_hash, method_info_hash(description));
+	EXPECT_EQ(TriplingExtension::seen_hash, description.compatibility_hash());
 
 	// Without any lookup the slot records "not implemented".
 	RecordingExtension bare;

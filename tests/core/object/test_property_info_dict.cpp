@@ -102,10 +102,13 @@ TEST_F(PropertyInfoDictTest, MethodRoundTrip) {
 	method.default_arguments.push_back(1.5);
 	method.return_val = PropertyInfo(Variant::BOOL, "");
 	method.flags = 3;
+	method.id = 42;
 	const Dictionary dict = method;
-	EXPECT_EQ(Array(dict.get("args", Variant())).size(), 2);
+	const Array args = dict.get("args", Variant());
+	EXPECT_EQ(args.size(), 2);
+	EXPECT_EQ(args.get_typed_builtin(), uint32_t(Variant::DICTIONARY));
 
-	const MethodInfo back = MethodInfo::from_dict(dict);
+	const MethodInfo back = MethodInfo::from_dictionary(dict);
 	EXPECT_TRUE(back.name == "move");
 	ASSERT_EQ(back.arguments.size(), 2);
 	EXPECT_TRUE(back.arguments[1] == PropertyInfo(Variant::FLOAT, "speed"));
@@ -113,6 +116,22 @@ TEST_F(PropertyInfoDictTest, MethodRoundTrip) {
 	EXPECT_EQ(double(back.default_arguments[0]), 1.5);
 	EXPECT_TRUE(back.return_val == method.return_val);
 	EXPECT_EQ(back.flags, 3u);
+	EXPECT_EQ(back.id, 0);
+}
+
+TEST_F(PropertyInfoDictTest, MethodFromEmptyDictionaryKeepsDefaults) {
+	const MethodInfo method = MethodInfo::from_dictionary(Dictionary());
+	EXPECT_TRUE(method.name.is_empty());
+	EXPECT_EQ(method.flags, uint32_t(METHOD_FLAG_NORMAL));
+	EXPECT_EQ(method.return_val.type, Variant::NIL);
+	EXPECT_EQ(method.return_val.usage, uint32_t(PROPERTY_USAGE_DEFAULT));
+}
+
+TEST_F(PropertyInfoDictTest, CompatibilityHashTakesArgumentClasses) {
+	MethodInfo takes_node("attach", PropertyInfo(Variant::OBJECT, "target", PROPERTY_HINT_NONE, "", PROPERTY_USAGE_DEFAULT, "Node"));
+	MethodInfo takes_resource = takes_node;
+	takes_resource.arguments.write[0].class_name = "Resource";
+	EXPECT_NE(takes_node.compatibility_hash(), takes_resource.compatibility_hash());
 }
 
 } // namespace
