@@ -21,6 +21,7 @@
 #include "core/variant/variant.h"
 #include "core/variant/variant_op.h"
 #include "core/variant/variant_op_access.h"
+#include "fuzz/core/fuzz_flat_value.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -120,51 +121,11 @@ Variant make_packed(ByteReader &r_reader) {
 }
 
 Variant make_value(Variant::Type p_type, ByteReader &r_reader) {
+	Variant flat;
+	if (fuzz_take_flat_value(p_type, r_reader, flat)) {
+		return flat;
+	}
 	switch (p_type) {
-		case Variant::NIL:
-			return Variant();
-		case Variant::BOOL:
-			return Variant((r_reader.take<uint8_t>() & 1) != 0);
-		case Variant::INT:
-			return Variant(r_reader.take<int64_t>());
-		case Variant::FLOAT:
-			return Variant(r_reader.take<double>());
-		case Variant::STRING:
-			return Variant(r_reader.take_text());
-		case Variant::VECTOR2:
-			return Variant(r_reader.take<Vector2>());
-		case Variant::VECTOR2I:
-			return Variant(r_reader.take<Vector2i>());
-		case Variant::RECT2:
-			return Variant(r_reader.take<Rect2>());
-		case Variant::RECT2I:
-			return Variant(r_reader.take<Rect2i>());
-		case Variant::VECTOR3:
-			return Variant(r_reader.take<Vector3>());
-		case Variant::VECTOR3I:
-			return Variant(r_reader.take<Vector3i>());
-		case Variant::TRANSFORM2D:
-			return Variant(r_reader.take<Transform2D>());
-		case Variant::VECTOR4:
-			return Variant(r_reader.take<Vector4>());
-		case Variant::VECTOR4I:
-			return Variant(r_reader.take<Vector4i>());
-		case Variant::PLANE:
-			return Variant(r_reader.take<Plane>());
-		case Variant::QUATERNION:
-			return Variant(r_reader.take<Quaternion>());
-		case Variant::AABB:
-			return Variant(r_reader.take<::AABB>());
-		case Variant::BASIS:
-			return Variant(r_reader.take<Basis>());
-		case Variant::TRANSFORM3D:
-			return Variant(r_reader.take<Transform3D>());
-		case Variant::PROJECTION:
-			return Variant(r_reader.take<Projection>());
-		case Variant::COLOR:
-			return Variant(r_reader.take<Color>());
-		case Variant::STRING_NAME:
-			return Variant(StringName(r_reader.take_text()));
 		case Variant::DICTIONARY: {
 			Dictionary dictionary;
 			dictionary[make_simple(r_reader)] = make_simple(r_reader);

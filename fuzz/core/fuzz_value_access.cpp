@@ -25,6 +25,7 @@
 #include "core/variant/variant_op_access.h"
 #include "core/variant/variant_setget.h"
 #include "fuzz/core/fuzz_byte_reader.h"
+#include "fuzz/core/fuzz_flat_value.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -99,51 +100,11 @@ Variant make_element(Reader &r_reader, int p_depth) {
 }
 
 Variant make_value(Variant::Type p_type, Reader &r_reader, int p_depth) {
+	Variant flat;
+	if (fuzz_take_flat_value(p_type, r_reader, flat)) {
+		return flat;
+	}
 	switch (p_type) {
-		case Variant::NIL:
-			return Variant();
-		case Variant::BOOL:
-			return Variant((r_reader.take<uint8_t>() & 1) != 0);
-		case Variant::INT:
-			return Variant(r_reader.take<int64_t>());
-		case Variant::FLOAT:
-			return Variant(r_reader.take<double>());
-		case Variant::STRING:
-			return Variant(r_reader.take_text());
-		case Variant::VECTOR2:
-			return Variant(r_reader.take<Vector2>());
-		case Variant::VECTOR2I:
-			return Variant(r_reader.take<Vector2i>());
-		case Variant::RECT2:
-			return Variant(r_reader.take<Rect2>());
-		case Variant::RECT2I:
-			return Variant(r_reader.take<Rect2i>());
-		case Variant::VECTOR3:
-			return Variant(r_reader.take<Vector3>());
-		case Variant::VECTOR3I:
-			return Variant(r_reader.take<Vector3i>());
-		case Variant::TRANSFORM2D:
-			return Variant(r_reader.take<Transform2D>());
-		case Variant::VECTOR4:
-			return Variant(r_reader.take<Vector4>());
-		case Variant::VECTOR4I:
-			return Variant(r_reader.take<Vector4i>());
-		case Variant::PLANE:
-			return Variant(r_reader.take<Plane>());
-		case Variant::QUATERNION:
-			return Variant(r_reader.take<Quaternion>());
-		case Variant::AABB:
-			return Variant(r_reader.take<::AABB>());
-		case Variant::BASIS:
-			return Variant(r_reader.take<Basis>());
-		case Variant::TRANSFORM3D:
-			return Variant(r_reader.take<Transform3D>());
-		case Variant::PROJECTION:
-			return Variant(r_reader.take<Projection>());
-		case Variant::COLOR:
-			return Variant(r_reader.take<Color>());
-		case Variant::STRING_NAME:
-			return Variant(StringName(r_reader.take_text()));
 		case Variant::DICTIONARY: {
 			Dictionary dictionary;
 			const uint8_t count = p_depth > 1 ? 0 : r_reader.take<uint8_t>() % 4;
