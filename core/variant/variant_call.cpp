@@ -10,6 +10,7 @@
 #include "core/templates/list.h"
 #include "core/templates/local_vector.h"
 #include "core/variant/variant_builtin_method_lookup.h"
+#include "core/variant/variant_call_array.h"
 #include "core/variant/variant_call_constants.h"
 #include "core/variant/variant_call_math.h"
 #include "core/variant/variant_call_misc.h"
@@ -130,6 +131,7 @@ void register_variant_methods() {
 	register_builtin_methods_math();
 	register_builtin_methods_misc();
 	register_builtin_method_stand_ins();
+	register_builtin_methods_array();
 	// Last, after every method group.
 	register_builtin_constants();
 }
