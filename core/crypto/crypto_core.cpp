@@ -97,3 +97,49 @@ Error CryptoCore::RandomGenerator::init() {
 Error CryptoCore::RandomGenerator::get_random_bytes(uint8_t *r_buffer, size_t p_bytes) {
 	return to_error(mbedtls_ctr_drbg_random(ctx, r_buffer, p_bytes));
 }
+
+// Streaming digests.
+
+CryptoCore::MD5Context::MD5Context() {
+	ctx = memalloc(sizeof(mbedtls_md5_context));
+	mbedtls_md5_init(static_cast<mbedtls_md5_context *>(ctx));
+}
+
+CryptoCore::MD5Context::~MD5Context() {
+	mbedtls_md5_free(static_cast<mbedtls_md5_context *>(ctx));
+	memfree(ctx);
+}
+
+Error CryptoCore::MD5Context::start() {
+	return to_error(mbedtls_md5_starts_ret(static_cast<mbedtls_md5_context *>(ctx)));
+}
+
+Error CryptoCore::MD5Context::update(const uint8_t *p_src, size_t p_length) {
+	return to_error(mbedtls_md5_update_ret(static_cast<mbedtls_md5_context *>(ctx), p_src, p_length));
+}
+
+Error CryptoCore::MD5Context::finish(uint8_t r_hash[MD5_SIZE]) {
+	return to_error(mbedtls_md5_finish_ret(static_cast<mbedtls_md5_context *>(ctx), r_hash));
+}
+
+CryptoCore::SHA256Context::SHA256Context() {
+	ctx = memalloc(sizeof(mbedtls_sha256_context));
+	mbedtls_sha256_init(static_cast<mbedtls_sha256_context *>(ctx));
+}
+
+CryptoCore::SHA256Context::~SHA256Context() {
+	mbedtls_sha256_free(static_cast<mbedtls_sha256_context *>(ctx));
+	memfree(ctx);
+}
+
+Error CryptoCore::SHA256Context::start() {
+	return to_error(mbedtls_sha256_starts_ret(static_cast<mbedtls_sha256_context *>(ctx), 0));
+}
+
+Error CryptoCore::SHA256Context::update(const uint8_t *p_src, size_t p_length) {
+	return to_error(mbedtls_sha256_update_ret(static_cast<mbedtls_sha256_context *>(ctx), p_src, p_length));
+}
+
+Error CryptoCore::SHA256Context::finish(uint8_t r_hash[SHA256_SIZE]) {
+	return to_error(mbedtls_sha256_finish_ret(static_cast<mbedtls_sha256_context *>(ctx), r_hash));
+}

@@ -26,6 +26,35 @@ public:
 	// The Base64 text of the bytes; the empty String when encoding fails.
 	static String b64_encode_text(const uint8_t *p_src, size_t p_src_length);
 
+	// Streaming digests: start, feed with update, then finish into a buffer of the digest's size.
+	class MD5Context {
+		void *ctx = nullptr;
+
+	public:
+		MD5Context();
+		~MD5Context();
+		MD5Context(const MD5Context &) = delete;
+		MD5Context &operator=(const MD5Context &) = delete;
+
+		Error start();
+		Error update(const uint8_t *p_src, size_t p_length);
+		Error finish(uint8_t r_hash[MD5_SIZE]);
+	};
+
+	class SHA256Context {
+		void *ctx = nullptr;
+
+	public:
+		SHA256Context();
+		~SHA256Context();
+		SHA256Context(const SHA256Context &) = delete;
+		SHA256Context &operator=(const SHA256Context &) = delete;
+
+		Error start();
+		Error update(const uint8_t *p_src, size_t p_length);
+		Error finish(uint8_t r_hash[SHA256_SIZE]);
+	};
+
 	// AES with a 256-bit key in CFB mode with 128-bit segments. The IV is advanced in place.
 	class AESContext {
 		void *ctx = nullptr;

@@ -6,9 +6,15 @@
 #include "core/reporting/error_macros.h"
 #include "core/string/vformat.h"
 
+#include <atomic>
+
 namespace {
 
 thread_local Error last_dir_open_error = OK;
+
+// Packs may be mounted, switching the resources entry, while other threads create objects: each
+// entry is read and written whole.
+std::atomic<DirAccess::CreateFunc> create_funcs[DirAccess::ACCESS_MAX] = {};
 
 void set_error(Error *r_error, Error p_error) {
 	if (r_error != nullptr) {
@@ -86,29 +92,6 @@ int DirAccess::get_current_drive() {
 	return 0;
 }
 
-// Stand-ins: the recursive operations and temporary directories are built on the primitives once
-// directory trees land.
-Error DirAccess::make_dir_recursive(const String &p_dir) {
-	return ERR_UNAVAILABLE;
-}
-
-Error DirAccess::remove_contents_recursive() {
-	return ERR_UNAVAILABLE;
-}
-
-Error DirAccess::copy(const String &p_from, const String &p_to, int p_chmod_flags) {
-	return ERR_UNAVAILABLE;
-}
-
-Error DirAccess::copy_dir(const String &p_from, String p_to, int p_chmod_flags, bool p_copy_links) {
-	return ERR_UNAVAILABLE;
-}
-
-Ref<DirAccess> DirAccess::create_temp(const String &p_prefix, bool p_keep, Error *r_error) {
-	set_error(r_error, ERR_UNAVAILABLE);
-	return Ref<DirAccess>();
-}
-
 // The filtered listing.
 
 String DirAccess::get_next() {
@@ -157,15 +140,16 @@ PackedStringArray DirAccess::get_directories_at(const String &p_path) {
 
 void DirAccess::set_create_func(AccessType p_access, CreateFunc p_create_func) {
 	FAIL_INDEX(p_access, ACCESS_MAX);
-	create_func[p_access] = p_create_func;
+	create_funcs[p_access].store(p_create_func);
 }
 
 Ref<DirAccess> DirAccess::create(AccessType p_access) {
 	FAIL_INDEX_V(p_access, ACCESS_MAX, Ref<DirAccess>());
-	if (create_func[p_access] == nullptr) {
+	const CreateFunc create_func = create_funcs[p_access].load();
+	if (create_func == nullptr) {
 		return Ref<DirAccess>();
 	}
-	Ref<DirAccess> da = create_func[p_access]();
+	Ref<DirAccess> da = create_func();
 	if (da.is_null()) {
 		return da;
 	}
@@ -280,8 +264,8 @@ Error DirAccess::rename_absolute(const String &p_from, const String &p_to) {
 	return da.is_valid() ? da->rename(globalize(p_from), globalize(p_to)) : ERR_CANT_CREATE;
 }
 
-// Stand-in: removing a temporary directory comes with directory trees; until then nothing is made.
 DirAccess::~DirAccess() {
+	delete_temp_dir();
 }
 
 // The script interface.

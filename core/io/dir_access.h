@@ -29,9 +29,9 @@ private:
 	bool include_navigational = false; // get_next also returns "." and "..".
 	bool include_hidden = false; // get_next also returns hidden entries.
 
-	static inline CreateFunc create_func[ACCESS_MAX] = {};
-
 	PackedStringArray get_entries(bool p_directories);
+	// The walk behind remove_contents_recursive; p_depth counts the levels entered.
+	Error remove_contents_at_depth(int p_depth);
 
 protected:
 	bool is_temp_dir = false; // Made by create_temp.
@@ -39,6 +39,14 @@ protected:
 	String temp_dir_path; // Absolute path of the temporary directory.
 
 	static void _bind_methods();
+
+	// Copies the contents of the current directory into p_to, which ends in "/". r_walk holds the
+	// directories the walk must not enter again (those it is inside, and the destination); a null
+	// pointer starts a new walk here.
+	Error _copy_dir(Ref<DirAccess> &p_target_da, const String &p_to, int p_chmod_flags, bool p_copy_links,
+			PackedStringArray *r_walk = nullptr);
+	// Removes a temporary directory with its contents unless it is to be kept.
+	void delete_temp_dir();
 
 	// The root directory of the object's kind; empty for the file system.
 	String get_root_dir() const;

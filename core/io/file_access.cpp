@@ -5,6 +5,7 @@
 #include "core/io/file_access_compressed.h"
 #include "core/io/file_access_encrypted.h"
 #include "core/io/native_path.h"
+#include "core/io/pack_registry.h"
 #include "core/io/resource_uid.h"
 #include "core/os/os.h"
 #include "core/reporting/error_macros.h"
@@ -170,6 +171,10 @@ Ref<FileAccess> FileAccess::create_for_path(const String &p_path) {
 // Opening. The pack registry is asked first once it exists; until then every path goes to its kind.
 
 bool FileAccess::exists(const String &p_name) {
+	const PackRegistry *packs = PackRegistry::get_active();
+	if (packs != nullptr && packs->contains_file(p_name)) {
+		return true;
+	}
 	Ref<FileAccess> file = create_for_path(p_name);
 	if (file.is_null()) {
 		return false;
@@ -178,6 +183,17 @@ bool FileAccess::exists(const String &p_name) {
 }
 
 Ref<FileAccess> FileAccess::open(const String &p_path, int p_mode_flags, Error *r_error) {
+	// Writing never goes to a pack.
+	const PackRegistry *packs = PackRegistry::get_active();
+	if (packs != nullptr && (p_mode_flags & (WRITE | SKIP_PACK)) == 0) {
+		Ref<FileAccess> packed = packs->open_packed_file(p_path);
+		if (packed.is_valid()) {
+			// A source hands back an object whose file could not be opened; it is no file.
+			const bool opened = packed->is_open();
+			set_error(r_error, opened ? OK : ERR_FILE_CANT_OPEN);
+			return opened ? packed : Ref<FileAccess>();
+		}
+	}
 	Ref<FileAccess> file = create_for_path(p_path);
 	if (file.is_null()) {
 		set_error(r_error, ERR_CANT_CREATE);
@@ -322,6 +338,19 @@ Ref<FileAccess> FileAccess::open_compressed(const String &p_path, ModeFlags p_mo
 Ref<FileAccess> FileAccess::create_temp_bind(int p_mode_flags, const String &p_prefix, const String &p_extension,
 		bool p_keep) {
 	return create_temp(p_mode_flags, p_prefix, p_extension, p_keep, &last_file_open_error);
+}
+
+PackedByteArray FileAccess::get_file_as_bytes_bind(const String &p_path) {
+	return get_file_as_bytes(p_path, &last_file_open_error);
+}
+
+String FileAccess::get_file_as_string_bind(const String &p_path) {
+	return get_file_as_string(p_path, &last_file_open_error);
+}
+
+Ref<FileAccess> FileAccess::open_encrypted_compat(const String &p_path, ModeFlags p_mode_flags,
+		const PackedByteArray &p_key) {
+	return open_encrypted(p_path, p_mode_flags, p_key, PackedByteArray());
 }
 
 Error FileAccess::get_open_error() {

@@ -4,6 +4,7 @@
 #include "core/object/ref_counted.h"
 #include "core/reporting/error_list.h"
 #include "core/string/ustring.h"
+#include "core/variant/bit_field.h"
 #include "core/variant/variant.h"
 
 #include <cstdint>
@@ -76,6 +77,29 @@ private:
 	static AccessType get_access_type_for_path(const String &p_path);
 	// Opens a temporary file just created for the caller; removes it again when that fails.
 	static Ref<FileAccess> open_new_temp(const String &p_path, int p_mode_flags, Error *r_error);
+
+public:
+	// Older signatures kept for scripts and extensions built against them.
+	void store_8_compat(uint8_t p_dest) { store_8(p_dest); }
+	void store_16_compat(uint16_t p_dest) { store_16(p_dest); }
+	void store_32_compat(uint32_t p_dest) { store_32(p_dest); }
+	void store_64_compat(uint64_t p_dest) { store_64(p_dest); }
+	void store_half_compat(float p_dest) { store_half(p_dest); }
+	void store_float_compat(float p_dest) { store_float(p_dest); }
+	void store_double_compat(double p_dest) { store_double(p_dest); }
+	void store_real_compat(real_t p_real) { store_real(p_real); }
+	void store_buffer_compat(const PackedByteArray &p_buffer) { store_buffer(p_buffer); }
+	void store_line_compat(const String &p_line) { store_line(p_line); }
+	void store_csv_line_compat(const Vector<String> &p_values, const String &p_delim) { store_csv_line(p_values, p_delim); }
+	void store_string_compat(const String &p_string) { store_string(p_string); }
+	void store_var_compat(const Variant &p_var, bool p_full_objects) { store_var(p_var, p_full_objects); }
+	void store_pascal_string_compat(const String &p_string) { store_pascal_string(p_string); }
+	String get_as_text_compat(bool p_skip_cr) const;
+	static Ref<FileAccess> open_encrypted_compat(const String &p_path, ModeFlags p_mode_flags,
+			const PackedByteArray &p_key);
+
+protected:
+	static void _bind_methods();
 
 public:
 	// Per-path operations of the kind: they work on the file at the path, not on the open one.
@@ -202,6 +226,40 @@ public:
 	static Ref<FileAccess> create_temp_bind(int p_mode_flags, const String &p_prefix = String(),
 			const String &p_extension = String(), bool p_keep = false);
 	static Error get_open_error();
+
+	// Whole files. Without an error pointer a failure is reported; with one it is only handed back.
+	static PackedByteArray get_file_as_bytes(const String &p_path, Error *r_error = nullptr);
+	// UTF-8 text; a leading byte-order mark is skipped.
+	static String get_file_as_string(const String &p_path, Error *r_error = nullptr);
+	// Lower-case hexadecimal digests; empty when the file cannot be opened.
+	static String get_md5(const String &p_path);
+	static String get_sha256(const String &p_path);
+	// One digest over the files one after another; files that cannot be opened are skipped.
+	static String get_multiple_md5(const Vector<String> &p_paths);
+	// Script forms: never report, the open error goes to the calling thread's last open error.
+	static PackedByteArray get_file_as_bytes_bind(const String &p_path);
+	static String get_file_as_string_bind(const String &p_path);
+
+	// Per-path queries and changes. Inside mounted packs they answer with fixed values and refuse changes.
+	static uint64_t get_modified_time(const String &p_file);
+	static uint64_t get_access_time(const String &p_file);
+	// The size recorded in the pack for packed files; -1 for pack folders and folder-source entries.
+	static int64_t get_size(const String &p_file);
+	static BitField<UnixPermissionFlags> get_unix_permissions(const String &p_file);
+	static Error set_unix_permissions(const String &p_file, BitField<UnixPermissionFlags> p_permissions);
+	static bool get_hidden_attribute(const String &p_file);
+	static Error set_hidden_attribute(const String &p_file, bool p_hidden);
+	static bool get_read_only_attribute(const String &p_file);
+	static Error set_read_only_attribute(const String &p_file, bool p_ro);
+	static PackedByteArray get_extended_attribute(const String &p_file, const String &p_attribute_name);
+	static String get_extended_attribute_string(const String &p_file, const String &p_attribute_name);
+	static Error set_extended_attribute(const String &p_file, const String &p_attribute_name,
+			const PackedByteArray &p_data);
+	// Stores the UTF-8 bytes and one zero byte; nothing for an empty text.
+	static Error set_extended_attribute_string(const String &p_file, const String &p_attribute_name,
+			const String &p_data);
+	static Error remove_extended_attribute(const String &p_file, const String &p_attribute_name);
+	static PackedStringArray get_extended_attributes_list(const String &p_file);
 
 	// Writes with exactly WRITE go to a sibling that replaces the target when closed.
 	static void set_use_save_and_swap(bool p_enable) { use_save_and_swap = p_enable; }

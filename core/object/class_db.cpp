@@ -1,9 +1,12 @@
 #include "core/object/class_db.h"
 
+#include "core/io/resource_loader.h"
 #include "core/object/method_bind.h"
 #include "core/object/object_ov_extension.h"
 #include "core/object/ovtype.h"
 #include "core/object/ref_counted.h"
+#include "core/object/script.h"
+#include "core/object/script_server.h"
 #include "core/os/rw_lock.h"
 #include "core/string/vformat.h"
 #include "core/templates/sort_array.h"
@@ -402,19 +405,42 @@ Object *ClassDB::_instantiate_from_ovextension(ObjectOVExtension *p_extension, b
 					String(p_extension->class_name)));
 }
 
+// The script of a global script class, loaded without holding the class lock; null when it does not
+// load as a script.
+static Ref<Script> load_global_class_script(const StringName &p_class) {
+	const Ref<Resource> resource = ResourceLoader::load(ScriptServer::get_global_class_path(p_class));
+	return Ref<Script>(Object::cast_to<Script>(resource.ptr()));
+}
+
 bool ClassDB::can_instantiate(const StringName &p_class) {
-	Lock lock(Lock::READ);
-	ClassInfo *ti = _classes_table().getptr(p_class);
-	if (ti == nullptr) {
-		FAIL_FUNC_V_MSG(false, vformat("Cannot get class '%s'.", String(p_class)));
+	{
+		Lock lock(Lock::READ);
+		ClassInfo *ti = _classes_table().getptr(p_class);
+		if (ti != nullptr) {
+			return _can_instantiate(ti, true);
+		}
 	}
-	return _can_instantiate(ti, true);
+	if (ScriptServer::is_global_class(p_class)) {
+		const Ref<Script> script = load_global_class_script(p_class);
+		return script.is_valid() && script->is_valid() && !script->is_abstract();
+	}
+	FAIL_FUNC_V_MSG(false, vformat("Cannot get class '%s'.", String(p_class)));
+}
+
+// Whether a global script class's script loads, is valid and is abstract.
+static bool is_global_class_script_abstract(const StringName &p_class) {
+	const Ref<Script> script = load_global_class_script(p_class);
+	return script.is_valid() && script->is_valid() && script->is_abstract();
 }
 
 bool ClassDB::is_abstract(const StringName &p_class) {
 	Lock lock(Lock::READ);
 	const ClassInfo *ti = _classes_table().getptr(p_class);
 	if (ti == nullptr) {
+		lock.release();
+		if (ScriptServer::is_global_class(p_class)) {
+			return is_global_class_script_abstract(p_class);
+		}
 		FAIL_FUNC_V_MSG(false, vformat("Cannot get class '%s'.", String(p_class)));
 	}
 	if (ti->creation_func != nullptr) {
@@ -432,6 +458,10 @@ bool ClassDB::is_virtual(const StringName &p_class) {
 	Lock lock(Lock::READ);
 	ClassInfo *ti = _classes_table().getptr(p_class);
 	if (ti == nullptr) {
+		lock.release();
+		if (ScriptServer::is_global_class(p_class)) {
+			return is_global_class_script_abstract(p_class);
+		}
 		FAIL_FUNC_V_MSG(false, vformat("Cannot get class '%s'.", String(p_class)));
 	}
 	return _can_instantiate(ti, true) && ti->is_virtual;

@@ -290,7 +290,7 @@ void Object::set_script(const Variant &p_script) {
 	if (p_script.get_type() != Variant::NIL) {
 		FAIL_COND_MSG(s.is_null(), "Cannot set object script. Parameter should be null or a reference to a valid script.");
 		FAIL_COND_MSG(s->is_abstract(),
-				vformat("Cannot set object script. Script '%s' should not be abstract.", s->get_script_path()));
+				vformat("Cannot set object script. Script '%s' should not be abstract.", s->get_path()));
 	}
 	if (script_instance != nullptr) {
 		memdelete(script_instance);

@@ -4,7 +4,7 @@
 #include "core/object/class_db.h"
 #include "core/object/message_queue.h"
 #include "core/object/method_bind_typed.h"
-#include "core/object/script_language.h"
+#include "core/object/script_server.h"
 #include "core/object/thread_node_access.h"
 #include "core/os/os.h"
 #include "core/string/print_string.h"

@@ -21,9 +21,35 @@ static inline bool padded_size(size_t p_bytes, bool p_pad_align, size_t &r_total
 	return !__builtin_add_overflow(p_bytes, MEMORY_HEADER_SIZE, &r_total);
 }
 
+namespace {
+
+// The failure hook's state, per thread so that other threads' allocations go on as usual.
+thread_local uint32_t allocations_to_skip = 0;
+thread_local uint32_t allocations_to_fail = 0;
+
+// Whether the hook refuses this request.
+inline bool hook_refuses() {
+	if (allocations_to_fail == 0) [[likely]] {
+		return false;
+	}
+	if (allocations_to_skip > 0) {
+		allocations_to_skip--;
+		return false;
+	}
+	allocations_to_fail--;
+	return true;
+}
+
+} // namespace
+
+void memory_fail_allocations(uint32_t p_skip, uint32_t p_count) {
+	allocations_to_skip = p_skip;
+	allocations_to_fail = p_count;
+}
+
 void *alloc_static(size_t p_bytes, bool p_pad_align) {
 	size_t total = 0;
-	void *mem = padded_size(p_bytes, p_pad_align, total) ? malloc(total) : nullptr;
+	void *mem = !hook_refuses() && padded_size(p_bytes, p_pad_align, total) ? malloc(total) : nullptr;
 	FAIL_NULL_V(mem, nullptr);
 	if (!p_pad_align) {
 		return mem;
@@ -34,7 +60,7 @@ void *alloc_static(size_t p_bytes, bool p_pad_align) {
 
 void *alloc_static_cleared(size_t p_bytes, bool p_pad_align) {
 	size_t total = 0;
-	void *mem = padded_size(p_bytes, p_pad_align, total) ? calloc(1, total) : nullptr;
+	void *mem = !hook_refuses() && padded_size(p_bytes, p_pad_align, total) ? calloc(1, total) : nullptr;
 	if (mem == nullptr) [[unlikely]] {
 		report_error("alloc_static", __FILE__, __LINE__, "Parameter \"mem\" is null.");
 		return nullptr;
@@ -59,7 +85,7 @@ void *realloc_static(void *p_memory, size_t p_bytes, bool p_pad_align) {
 			free(p_memory);
 			return nullptr;
 		}
-		void *mem = realloc(p_memory, p_bytes);
+		void *mem = hook_refuses() ? nullptr : realloc(p_memory, p_bytes);
 		FAIL_COND_V(mem == nullptr && p_bytes > 0, nullptr);
 		return mem;
 	}
@@ -70,7 +96,7 @@ void *realloc_static(void *p_memory, size_t p_bytes, bool p_pad_align) {
 		return nullptr;
 	}
 	size_t total = 0;
-	void *mem = padded_size(p_bytes, true, total) ? realloc(heap, total) : nullptr;
+	void *mem = !hook_refuses() && padded_size(p_bytes, true, total) ? realloc(heap, total) : nullptr;
 	FAIL_NULL_V(mem, nullptr); // The old block stays valid.
 	*static_cast<uint64_t *>(mem) = p_bytes;
 	return header_to_block(mem);

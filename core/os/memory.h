@@ -35,6 +35,11 @@ uint64_t get_static_available();
 // Allocation without header for single objects; the containers pass it to memnew_with_allocator.
 void *memnew_allocate(size_t p_bytes);
 
+// Test hook: on the calling thread, after `p_skip` more successful requests, the next `p_count` requests
+// to alloc_static, alloc_static_cleared and realloc_static (to a non-zero size) fail as if the heap were
+// exhausted, with the same reports. Lets tests reach the out-of-memory paths; (0, 0) switches it off.
+void memory_fail_allocations(uint32_t p_skip, uint32_t p_count);
+
 inline uint64_t *memory_size_word(void *p_block) {
 	return reinterpret_cast<uint64_t *>(static_cast<uint8_t *>(p_block) - MEMORY_SIZE_OFFSET);
 }

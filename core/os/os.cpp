@@ -68,23 +68,9 @@ bool directory_exists(const String &p_path) {
 	return DirAccess::dir_exists_absolute(p_path);
 }
 
-// Stand-in until DirAccess::make_dir_recursive is built: each folder of the path in turn, so that
-// the parents come first.
 Error make_dir_recursive(const String &p_path) {
-	Ref<DirAccess> da = DirAccess::create_by_path(p_path);
-	if (da.is_null() || p_path.is_empty()) {
-		return ERR_CANT_CREATE;
-	}
-	for (int64_t end = 1; end <= p_path.length(); end++) {
-		if (end < p_path.length() && p_path[end] != '/') {
-			continue;
-		}
-		const Error err = da->make_dir(p_path.left(end));
-		if (err != OK && err != ERR_ALREADY_EXISTS) {
-			return ERR_CANT_CREATE;
-		}
-	}
-	return da->dir_exists(p_path) ? OK : ERR_CANT_CREATE;
+	Ref<DirAccess> da = DirAccess::create(DirAccess::ACCESS_FILESYSTEM);
+	return da.is_valid() ? da->make_dir_recursive(p_path) : ERR_CANT_CREATE;
 }
 
 void create_empty_file(const String &p_path) {
@@ -364,10 +350,6 @@ void OS::add_frame_delay(bool p_can_draw, bool p_wake_for_events) {
 	current_ticks = get_ticks_usec();
 	const uint64_t earliest = current_ticks > dynamic_delay ? current_ticks - dynamic_delay : 0;
 	frame_target_ticks = std::min(std::max(frame_target_ticks, earliest), current_ticks + dynamic_delay);
-}
-
-String OS::multibyte_to_string(const String &p_encoding, const Vector<uint8_t> &p_array) const {
-	return String();
 }
 
 // Stand-in for the code-page conversion of the Windows layer: of its table of encoding names (looked up

@@ -1,6 +1,6 @@
 #include "core/os/thread.h"
 
-#include "core/object/script_language.h"
+#include "core/object/script_server.h"
 #include "core/os/atomic_flag.h"
 #include "core/os/memory.h"
 #include "core/reporting/error_macros.h"

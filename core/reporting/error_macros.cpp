@@ -1,5 +1,7 @@
 #include "core/reporting/error_macros.h"
 
+#include "core/object/script_backtrace.h"
+#include "core/object/script_server.h"
 #include "core/os/atomic_flag.h"
 #include "core/os/mutex.h"
 #include "core/os/os.h"
@@ -87,6 +89,9 @@ static void notify_error_handlers(const char *p_function, const char *p_file, in
 static void print_error_to_os(const char *p_function, const char *p_file, int p_line, const char *p_error,
 		const char *p_message, bool p_editor_notify, ErrorKind p_kind) {
 	if (OS *os = OS::get_singleton()) {
+		// Held for the length of the print so that the loggers can show where scripts were; released
+		// afterwards.
+		const LocalVector<Ref<ScriptBacktrace>> backtraces = ScriptServer::capture_script_backtraces(false);
 		os->print_error(p_function, p_file, p_line, p_error, p_message, p_editor_notify, p_kind);
 		return;
 	}

@@ -214,6 +214,15 @@ private:
 		return OK;
 	}
 
+	// Reallocates the held, unshared buffer down to `p_capacity` when that is below its capacity. A
+	// smaller buffer only saves memory: when the heap cannot provide one (reported by _realloc_exact),
+	// the larger buffer keeps serving.
+	void _shrink_buffer(USize p_capacity) {
+		if (p_capacity < capacity()) {
+			(void)_realloc_exact(p_capacity);
+		}
+	}
+
 	// Gives up a shared buffer for a fresh one of `p_capacity` elements holding copies of the first
 	// `p_prefix` old elements, then `p_gap` uninitialised slots, then copies of the last `p_suffix`
 	// old elements. On failure the container keeps the old buffer.
@@ -411,10 +420,7 @@ public:
 		}
 		_destroy(_ptr + p_size, current - p_size);
 		*_size_of(_ptr) = p_size;
-		if (shrunk < capacity()) {
-			Error err = _realloc_exact(shrunk);
-			FATAL_COND(err);
-		}
+		_shrink_buffer(shrunk);
 		return OK;
 	}
 
@@ -502,10 +508,7 @@ public:
 		_destroy(_ptr + p_index, 1);
 		_relocate(_ptr + p_index, _ptr + p_index + 1, prev_size - 1 - p_index);
 		*_size_of(_ptr) = prev_size - 1;
-		if (shrunk < capacity()) {
-			Error err = _realloc_exact(shrunk);
-			FATAL_COND(err);
-		}
+		_shrink_buffer(shrunk);
 	}
 };
 

@@ -346,14 +346,14 @@ StringName Array::get_typed_class_name() const {
 }
 
 Variant Array::get_typed_script() const {
-	return Variant(reinterpret_cast<const Object *>(_p->typed.script));
+	return Variant(static_cast<const Object *>(_p->typed.script.ptr()));
 }
 
 ContainerElementType Array::get_typed_element_type() const {
 	ContainerElementType element_type;
 	element_type.builtin_type = int32_t(_p->typed.type);
 	element_type.class_name = _p->typed.class_name;
-	element_type.script = _p->typed.script;
+	element_type.script = _p->typed.script.ptr();
 	return element_type;
 }
 

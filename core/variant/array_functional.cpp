@@ -24,10 +24,8 @@ struct CallableLessThan {
 		Callable::CallError err;
 		Variant res;
 		func.callp(args, 2, res, err);
-		if (err.error != Callable::CallError::CALL_OK) {
-			REPORT_ERROR("Error calling compare method: " + Variant::describe_callable_error(func, args, 2, err));
-			return false;
-		}
+		FAIL_COND_V_MSG(err.error != Callable::CallError::CALL_OK, false,
+				"Error calling compare method: " + Variant::describe_callable_error(func, args, 2, err));
 		return res.booleanize();
 	}
 };

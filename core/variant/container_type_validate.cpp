@@ -50,7 +50,14 @@ bool ContainerTypeValidate::_internal_validate_object(const Variant &p_variant, 
 		FAIL_FUNC_V_MSG(false, vformat("Attempted to %s an object of type '%s' into a %s, which does not inherit from '%s'.",
 									   p_operation, String(object_class), place_name, String(class_name)));
 	}
-	// The script restriction waits for scripts: with no script object there is nothing to check.
+	if (script.is_null()) {
+		return true;
+	}
+	const Ref<Script> object_script = object->get_script();
+	if (object_script.is_null() || (object_script != script && !object_script->inherits_script(script))) {
+		FAIL_FUNC_V_MSG(false, vformat("Attempted to %s an object into a %s, that does not inherit from '%s'.",
+									   p_operation, place_name, String(script->get_class_name())));
+	}
 	return true;
 }
 
@@ -74,9 +81,11 @@ bool ContainerTypeValidate::covers(const ContainerTypeValidate &p_other) const {
 	if (class_name != p_other.class_name && !ClassDB::is_parent_class(p_other.class_name, class_name)) {
 		return false;
 	}
-	if (script == nullptr) {
+	if (script.is_null()) {
 		return true;
 	}
-	// Scripts are compared by identity until they can tell whether one inherits another.
-	return p_other.script == script;
+	if (p_other.script.is_null()) {
+		return false;
+	}
+	return p_other.script == script || p_other.script->inherits_script(script);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/object/script.h"
 #include "core/string/string_name.h"
 #include "core/variant/variant.h"
-
-class Script;
 
 // What a container accepts as elements (or, for a Dictionary, as keys or values). A new container's
 // record accepts everything.
@@ -14,9 +13,7 @@ struct ContainerTypeValidate {
 	// empty accepts any object.
 	StringName class_name;
 	// With a class name: the script every non-null element object's script must be or inherit from.
-	// Stand-in: a plain pointer, always null, until scripts and their counted references exist; the
-	// copy must then take a reference.
-	Script *script = nullptr;
+	Ref<Script> script;
 	// How messages name the container. Points at a static text that is never freed.
 	const char *place_name = "container";
 
@@ -36,11 +33,11 @@ private:
 	bool _internal_validate(Variant &r_variant, const char *p_operation) const;
 };
 
-// The script a typing argument names. Stand-in: no value counts as a script until scripts and their
-// counted references exist.
+// The script a typing argument names: the value's object when it is a script, otherwise none.
 struct ContainerTypeScript {
-	Script *script = nullptr;
+	Ref<Script> script;
 
-	explicit ContainerTypeScript(const Variant &) {}
-	bool is_valid() const { return script != nullptr; }
+	explicit ContainerTypeScript(const Variant &p_script) :
+			script(p_script) {}
+	bool is_valid() const { return script.is_valid(); }
 };

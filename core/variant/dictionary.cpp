@@ -681,18 +681,18 @@ StringName Dictionary::get_typed_value_class_name() const {
 }
 
 Variant Dictionary::get_typed_key_script() const {
-	return Variant(reinterpret_cast<const Object *>(_p->typed_key.script));
+	return Variant(static_cast<const Object *>(_p->typed_key.script.ptr()));
 }
 
 Variant Dictionary::get_typed_value_script() const {
-	return Variant(reinterpret_cast<const Object *>(_p->typed_value.script));
+	return Variant(static_cast<const Object *>(_p->typed_value.script.ptr()));
 }
 
 static ContainerElementType element_type_of(const ContainerTypeValidate &p_validator) {
 	ContainerElementType element_type;
 	element_type.builtin_type = int32_t(p_validator.type);
 	element_type.class_name = p_validator.class_name;
-	element_type.script = p_validator.script;
+	element_type.script = p_validator.script.ptr();
 	return element_type;
 }
 

@@ -130,7 +130,6 @@ void register_variant_methods() {
 	register_builtin_string_methods();
 	register_builtin_methods_math();
 	register_builtin_methods_misc();
-	register_builtin_method_stand_ins();
 	register_builtin_methods_array();
 	// Last, after every method group.
 	register_builtin_constants();
@@ -141,11 +140,12 @@ void unregister_variant_methods() {
 	for (int32_t type = 0; type < Variant::VARIANT_MAX; type++) {
 		tables.builtin_method_names[type].clear();
 	}
+	// The maps give back their storage too, so that nothing of the registry outlives it.
 	for (int32_t type = 0; type < Variant::VARIANT_MAX; type++) {
-		tables.builtin_method_info[type].clear();
+		tables.builtin_method_info[type].reset();
 	}
 	for (int32_t type = 0; type < Variant::VARIANT_MAX; type++) {
-		tables.builtin_compat_method_info[type].clear();
+		tables.builtin_compat_method_info[type].reset();
 	}
 	for (int32_t type = 0; type < Variant::VARIANT_MAX; type++) {
 		release_constant_table(tables.builtin_constants[type]);

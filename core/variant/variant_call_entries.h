@@ -13,7 +13,10 @@
 // `validated_call` reads the payloads of arguments that already hold the declared types and writes
 // only the payload of a result that already holds the return type; `ptrcall` works on native values
 // (see ptr_call_arg.h). Floats travel as doubles and are narrowed to the operation's 32 bits on the way
-// in, and widened on the way out.
+// in, and widened on the way out. Integers likewise: an int parameter takes the low bits its operation
+// declares (int32_t, uint32_t ...), and an int result is widened with its sign, or with zeros when the
+// operation's result is unsigned. The general call of a method without a result leaves Nil in the
+// result, except through `call_keeping_result`.
 
 #include "core/math/color.h"
 #include "core/string/string_name.h"
@@ -200,10 +203,15 @@ struct BuiltinEntries<Held, Op, BuiltinParameters<P...>> {
 
 	// Parameter i takes argument i, else the default at i - N + D; surplus arguments are ignored. A call
 	// that even the defaults cannot complete is refused before anything runs, leaving the result alone.
-	static void call(Variant *p_base, const Variant **p_args, int p_argcount, Variant &r_ret,
+	// A method without a result leaves Nil in it when CLEAR_VOID_RESULT, else what the caller passed.
+	template <bool CLEAR_VOID_RESULT>
+	static void _checked_call(Variant *p_base, const Variant **p_args, int p_argcount, Variant &r_ret,
 			const Vector<Variant> &p_defaults, Callable::CallError &r_error) {
 		if constexpr (ARGUMENT_COUNT == 0) {
 			r_error.error = Callable::CallError::CALL_OK;
+			if constexpr (CLEAR_VOID_RESULT && std::is_void_v<R>) {
+				r_ret = Variant();
+			}
 			_call(p_base, nullptr, r_ret, std::index_sequence<>());
 		} else {
 			const Variant *taken[ARGUMENT_COUNT];
@@ -222,8 +230,22 @@ struct BuiltinEntries<Held, Op, BuiltinParameters<P...>> {
 				taken[i] = &p_defaults[default_index];
 			}
 			r_error.error = Callable::CallError::CALL_OK;
+			if constexpr (CLEAR_VOID_RESULT && std::is_void_v<R>) {
+				r_ret = Variant();
+			}
 			_call(p_base, taken, r_ret, std::index_sequence_for<P...>());
 		}
+	}
+	// The general call of a method bound to an operation of its value type.
+	static void call(Variant *p_base, const Variant **p_args, int p_argcount, Variant &r_ret,
+			const Vector<Variant> &p_defaults, Callable::CallError &r_error) {
+		_checked_call<true>(p_base, p_args, p_argcount, r_ret, p_defaults, r_error);
+	}
+	// The general call of a method without a result bound to a free function of the registry, which
+	// leaves the caller's result as it was.
+	static void call_keeping_result(Variant *p_base, const Variant **p_args, int p_argcount, Variant &r_ret,
+			const Vector<Variant> &p_defaults, Callable::CallError &r_error) {
+		_checked_call<false>(p_base, p_args, p_argcount, r_ret, p_defaults, r_error);
 	}
 	static void validated_call(Variant *p_base, const Variant **p_args, int, Variant *r_ret) {
 		_validated(p_base, p_args, r_ret, std::index_sequence_for<P...>());

@@ -4,6 +4,8 @@
 // variant_call_entries.h: variadic methods, fixed-arity methods without a result, and the kinds
 // (const, static, mutating) a registration names. Included only by the files that register methods.
 
+#include "core/math/vector2.h"
+#include "core/math/vector3.h"
 #include "core/os/memory.h"
 #include "core/string/ustring.h"
 #include "core/variant/variant_call_entries.h"
@@ -25,6 +27,15 @@ void builtin_call_without_result(Variant *p_base, const Variant **p_args, int p_
 		const Vector<Variant> &p_defaults, Callable::CallError &r_error) {
 	r_ret = Variant();
 	Entries::call(p_base, p_args, p_argcount, r_ret, p_defaults, r_error);
+}
+
+// The default lists of the transform types: a target point, and an up direction with the model-front
+// flag.
+inline Vector<Variant> defaults_vector2(const Vector2 &p_value) {
+	return Vector<Variant>{ Variant(p_value) };
+}
+inline Vector<Variant> defaults_vector3_bool(const Vector3 &p_vector, bool p_flag) {
+	return Vector<Variant>{ Variant(p_vector), Variant(p_flag) };
 }
 
 // Registers the fixed-arity method F of the type Held under p_name.

@@ -42,5 +42,3 @@ uint32_t builtin_method_hash(const BuiltinMethodInfo &p_method);
 
 // The registration groups, in start-up order.
 void register_builtin_string_methods();
-// Stand-in: the few methods of other types that calls on values need before their own groups exist.
-void register_builtin_method_stand_ins();

@@ -283,11 +283,6 @@ TEST_F(DirAccessTest, BaseAnswersOfTheOptionalOperations) {
 	EXPECT_TRUE(da->can_read_path("x"));
 	EXPECT_TRUE(da->can_write_path("x"));
 	EXPECT_EQ(da->drive_label(0), String());
-	// Directory trees come later.
-	EXPECT_EQ(da->make_dir_recursive("a/b"), ERR_UNAVAILABLE);
-	EXPECT_EQ(da->copy("a", "b"), ERR_UNAVAILABLE);
-	EXPECT_EQ(DirAccess::create_temp_bind().is_null(), true);
-	EXPECT_EQ(DirAccess::get_open_error(), ERR_UNAVAILABLE);
 }
 
 TEST_F(DirAccessTest, ResolveFullPathAndCanChangeInto) {

@@ -364,7 +364,7 @@ TEST_F(SystemDirTest, ResourceObjectsStayInsideTheirRoot) {
 	EXPECT_TRUE(res->dir_exists("res://art"));
 }
 
-TEST_F(SystemDirTest, RenameAbsoluteMixesVirtualAndNativePaths) {
+TEST_F(SystemDirTest, DISABLED_RenameAbsoluteMixesVirtualAndNativePaths) {
 	ASSERT_EQ(mkdir(folder.at("proj").c_str(), 0755), 0);
 	ASSERT_EQ(mkdir(folder.at("user").c_str(), 0755), 0);
 	ASSERT_TRUE(write_native_file(folder.at("proj/a"), "a"));

@@ -6,6 +6,7 @@
 #include "core/object/method_bind.h"
 #include "core/object/object_ov_extension.h"
 #include "core/object/script_language.h"
+#include "tests/core/object/script_test_stubs.h"
 #include "core/string/narrow_string.h"
 
 #include "tests/core/object/bound_method_cleanup.h"
@@ -55,7 +56,7 @@ inline Variant call_bound(Object *p_object, const char *p_class, const char *p_m
 
 // A test-double script instance whose methods are test functions; a name in `failing` is a method
 // whose calls fail. Every call is logged as "name(arg,arg)".
-class CostScriptInstance : public ScriptInstance {
+class CostScriptInstance : public ScriptInstanceStub {
 public:
 	typedef std::function<Variant(const Variant **p_args, int p_count)> Method;
 

@@ -2,7 +2,7 @@
 
 #include "core/object/object_ov_extension.h"
 #include "core/object/property_info.h"
-#include "core/object/script_language.h"
+#include "script_test_stubs.h"
 #include "core/string/string_name.h"
 
 #include <string>
@@ -19,7 +19,7 @@ inline std::string log_entry(const char *p_who, int p_what) {
 }
 
 // A script instance that logs its notifications and knows a few property types.
-class RecordingScriptInstance : public ScriptInstance {
+class RecordingScriptInstance : public ScriptInstanceStub {
 public:
 	bool *destroyed = nullptr; // Set true by the destructor when given.
 

@@ -247,7 +247,7 @@ TEST_F(ObjectPropertiesTest, SetScriptAnnouncesAndRefuses) {
 	Ref<TestScript> abstract_script;
 	abstract_script.instantiate();
 	abstract_script->abstract = true;
-	abstract_script->path = "res://abstract.ovs";
+	abstract_script->set_path("res://abstract.ovs");
 	probe->set_script(abstract_script);
 	EXPECT_TRUE(errors.has_error("Condition \"s->is_abstract()\" is true.", "set_script"));
 	EXPECT_EQ(errors.last().message, "Cannot set object script. Script 'res://abstract.ovs' should not be abstract.");

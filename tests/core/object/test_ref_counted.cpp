@@ -2,6 +2,7 @@
 
 #include "core/object/class_db.h"
 #include "core/object/script_language.h"
+#include "script_test_stubs.h"
 #include "tests/core/object/object_test_access.h"
 #include "tests/support/error_capture.h"
 
@@ -30,7 +31,7 @@ class RcOther : public RefCounted {
 };
 
 // A script instance that logs the reference notifications and may refuse the deletion.
-class CountingScriptInstance : public ScriptInstance {
+class CountingScriptInstance : public ScriptInstanceStub {
 public:
 	std::vector<std::string> *log = nullptr;
 	bool let_die = true;

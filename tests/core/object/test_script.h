@@ -1,19 +1,18 @@
 #pragma once
 
 #include "core/object/property_info.h"
-#include "core/object/script_language.h"
+#include "script_test_stubs.h"
 #include "core/templates/hash_map.h"
 
 // A script for the object-model tests: its instances hold the property "script_var", answer the
 // method "script_method" (one argument, echoed back) and the text form "<scripted>", and list one
 // property. The script declares the signal "script_signal".
-class TestScript : public Script {
+class TestScript : public ScriptStub {
 	OVCLASS(TestScript, Script);
 
 public:
 	bool abstract = false;
 	bool instantiable = true;
-	String path = "res://test_script.ovs";
 
 	bool can_instantiate() const override { return instantiable; }
 	bool is_abstract() const override { return abstract; }
@@ -22,10 +21,10 @@ public:
 	void get_script_signal_list(List<MethodInfo> *p_signals) const override {
 		p_signals->push_back(MethodInfo("script_signal"));
 	}
-	String get_script_path() const override { return path; }
+	TestScript() { set_path("res://test_script.ovs"); }
 };
 
-class TestScriptInstance : public ScriptInstance {
+class TestScriptInstance : public ScriptInstanceStub {
 public:
 	Ref<TestScript> script;
 	Object *owner = nullptr;

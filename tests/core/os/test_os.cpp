@@ -170,7 +170,9 @@ TEST(OSTest, EnsureUserDataDirReportsAFolderItCannotCreate) {
 	os.user_data_base = folder.text();
 	ErrorCapture errors;
 	os.ensure_user_data_dir();
-	ASSERT_EQ(errors.count(), 1u);
+	// The folder that could not be made is reported first, then the data folder.
+	ASSERT_EQ(errors.count(), 2u);
+	EXPECT_EQ(errors.reports()[0].message, "Could not create directory: '" + folder.get() + "/orvel/app_userdata'.");
 	EXPECT_EQ(errors.last().error, "Condition \"err != OK\" is true.");
 	EXPECT_EQ(errors.last().message,
 			"Error attempting to create data dir: " + folder.get() + "/orvel/app_userdata/[unnamed project].");

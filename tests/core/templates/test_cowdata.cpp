@@ -553,6 +553,76 @@ TEST(CowData, SizesThatOverflowAreRefusedAndChangeNothing) {
 	EXPECT_EQ(c[0], 1);
 }
 
+// A smaller buffer only saves memory: when the heap refuses it, the shrink or removal still completes
+// in the larger one. Both the reallocating path (plain elements) and the element-by-element path.
+TEST(CowData, AShrinkTheHeapRefusesCompletesInTheLargerBuffer) {
+	ErrorCapture errors;
+	Vector<int32_t> plain;
+	ASSERT_EQ(plain.resize(100), OK);
+	for (int32_t i = 0; i < 100; i++) {
+		plain.write[i] = i;
+	}
+	memory_fail_allocations(0, 1);
+	EXPECT_EQ(plain.resize(24), OK);
+	memory_fail_allocations(0, 0);
+	EXPECT_TRUE(errors.has_error("Parameter \"mem_new\" is null.", "_realloc_exact"));
+	EXPECT_EQ(plain.size(), 24);
+	EXPECT_EQ(plain.capacity(), 100u);
+	EXPECT_EQ(plain[23], 23);
+
+	ASSERT_EQ(plain.resize(25), OK);
+	memory_fail_allocations(0, 1);
+	plain.remove_at(0);
+	memory_fail_allocations(0, 0);
+	EXPECT_EQ(plain.size(), 24);
+	EXPECT_EQ(plain.capacity(), 100u);
+	EXPECT_EQ(plain[0], 1);
+	// With the heap back, the next removal below a quarter shrinks as usual.
+	plain.remove_at(0);
+	EXPECT_EQ(plain.capacity(), 35u);
+
+	Tracked::live = 0;
+	{
+		Vector<Tracked> tracked;
+		ASSERT_EQ(tracked.resize(40), OK);
+		errors.clear();
+		memory_fail_allocations(0, 1);
+		EXPECT_EQ(tracked.resize(2), OK);
+		memory_fail_allocations(0, 0);
+		EXPECT_TRUE(errors.has_error("Parameter \"mem_new\" is null.", "_realloc_exact"));
+		EXPECT_EQ(tracked.capacity(), 40u);
+		EXPECT_EQ(Tracked::live, 2);
+	}
+	EXPECT_EQ(Tracked::live, 0);
+}
+
+// The failure hook refuses exactly the requests it is told to, after the ones it lets through.
+TEST(CowData, TheFailureHookRefusesTheChosenRequests) {
+	ErrorCapture errors;
+	Vector<int32_t> first;
+	Vector<int32_t> second;
+	Vector<int32_t> third;
+	memory_fail_allocations(1, 1);
+	EXPECT_EQ(first.push_back(1), OK);
+	EXPECT_EQ(second.push_back(2), ERR_OUT_OF_MEMORY);
+	EXPECT_EQ(third.push_back(3), OK);
+	EXPECT_TRUE(errors.has_error("Parameter \"mem\" is null.", "alloc_static"));
+	EXPECT_TRUE(errors.has_error("Parameter \"mem_new\" is null.", "_alloc_exact"));
+	EXPECT_TRUE(second.is_empty());
+
+	// A refused enlargement reports from realloc_static and keeps the full buffer.
+	errors.clear();
+	first.push_back(2);
+	memory_fail_allocations(0, 1);
+	EXPECT_EQ(first.push_back(3), ERR_OUT_OF_MEMORY);
+	memory_fail_allocations(0, 0);
+	EXPECT_TRUE(errors.has_error("Condition \"mem == nullptr && p_bytes > 0\" is true. Returning: nullptr",
+			"realloc_static"));
+	EXPECT_TRUE(errors.has_error("Parameter \"mem_new\" is null.", "_realloc_exact"));
+	EXPECT_EQ(first.size(), 2);
+	EXPECT_EQ(first[1], 2);
+}
+
 TEST(CowData, WriteProxyIsTheVectorItself) {
 	Vector<int32_t> v = { 1 };
 	EXPECT_EQ(static_cast<void *>(&v.write), static_cast<void *>(&v));

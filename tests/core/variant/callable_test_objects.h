@@ -5,6 +5,7 @@
 #include "core/object/object.h"
 #include "core/object/property_info.h"
 #include "core/object/script_language.h"
+#include "tests/core/object/script_test_stubs.h"
 #include "core/templates/vector.h"
 #include "core/variant/variant.h"
 
@@ -62,10 +63,10 @@ class PlainTarget : public Object {
 };
 
 // A script loaded from a resource file, so that texts of its objects name the file.
-class FileScript : public Script {
+class FileScript : public ScriptStub {
 	OVCLASS(FileScript, Script);
 
-	class Instance : public ScriptInstance {
+	class Instance : public ScriptInstanceStub {
 	public:
 		Ref<Script> script;
 

@@ -9,6 +9,7 @@
 #include "core/variant/array.h"
 
 #include "tests/core/object/object_test_access.h"
+#include "tests/core/object/script_test_stubs.h"
 #include "tests/support/error_capture.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,31 @@ class CtvOther : public Object {
 	OVCLASS(CtvOther, Object);
 };
 
+// A script that inherits another by a link the test sets; its instances stand in for nothing.
+class CtvScript : public ScriptStub {
+	OVCLASS(CtvScript, Script);
+
+public:
+	Ref<Script> base;
+
+	bool can_instantiate() const override { return true; }
+	bool inherits_script(const Ref<Script> &p_script) const override {
+		for (const Script *s = this; s != nullptr; s = static_cast<const CtvScript *>(s)->base.ptr()) {
+			if (s == p_script.ptr()) {
+				return true;
+			}
+		}
+		return false;
+	}
+	ScriptInstance *instance_create(Object *) override { return memnew(ScriptInstanceStub); }
+};
+
+class CtvScriptInstance : public ScriptInstanceStub {
+public:
+	Ref<Script> script;
+	Ref<Script> get_script() const override { return script; }
+};
+
 class ContainerTypeValidateTest : public testing::Test {
 protected:
 	static void SetUpTestSuite() {
@@ -37,6 +63,7 @@ protected:
 			ClassDB::register_class<CtvNode>();
 			ClassDB::register_class<CtvNode3D>();
 			ClassDB::register_class<CtvOther>();
+			ClassDB::register_class<CtvScript>();
 		}
 	}
 
@@ -161,6 +188,70 @@ TEST_F(ContainerTypeValidateTest, EqualityAndCovers) {
 	EXPECT_TRUE(typed(Variant::OBJECT, "CtvNode").covers(typed(Variant::OBJECT, "CtvNode3D")));
 	EXPECT_FALSE(typed(Variant::OBJECT, "CtvNode3D").covers(typed(Variant::OBJECT, "CtvNode")));
 	EXPECT_FALSE(typed(Variant::OBJECT, "CtvNode").covers(typed(Variant::OBJECT, "CtvOther")));
+}
+
+// An object carrying the script through an instance of its own.
+CtvNode *node_with_script(const Ref<Script> &p_script) {
+	CtvNode *node = memnew(CtvNode);
+	if (p_script.is_valid()) {
+		CtvScriptInstance *instance = memnew(CtvScriptInstance);
+		instance->script = p_script;
+		node->set_script_instance(instance);
+	}
+	return node;
+}
+
+TEST_F(ContainerTypeValidateTest, ScriptRestrictionFollowsScriptInheritance) {
+	Ref<CtvScript> base;
+	base.instantiate();
+	Ref<CtvScript> derived;
+	derived.instantiate();
+	derived->base = base;
+	Ref<CtvScript> unrelated;
+	unrelated.instantiate();
+
+	ContainerTypeValidate restricted = typed(Variant::OBJECT, "CtvNode");
+	restricted.script = base;
+	ErrorCapture errors;
+	struct Case {
+		Ref<Script> carried;
+		bool accepted;
+	};
+	const Case cases[] = { { base, true }, { derived, true }, { unrelated, false }, { Ref<Script>(), false } };
+	for (const Case &c : cases) {
+		errors.clear();
+		CtvNode *node = node_with_script(c.carried);
+		Variant value(node);
+		EXPECT_EQ(restricted.validate(value, "append"), c.accepted);
+		if (!c.accepted) {
+			ASSERT_EQ(errors.count(), 1u);
+			EXPECT_EQ(errors.last().function, "_internal_validate_object");
+			// The required script is named by its own class.
+			EXPECT_EQ(errors.last().message,
+					"Attempted to append an object into a TypedArray, that does not inherit from 'CtvScript'.");
+		}
+		value = Variant();
+		memdelete(node);
+	}
+
+	ContainerTypeValidate by_derived = typed(Variant::OBJECT, "CtvNode");
+	by_derived.script = derived;
+	EXPECT_TRUE(restricted.covers(by_derived));
+	EXPECT_FALSE(by_derived.covers(restricted));
+	EXPECT_FALSE(restricted.covers(typed(Variant::OBJECT, "CtvNode")));
+	EXPECT_FALSE(restricted == by_derived);
+}
+
+TEST_F(ContainerTypeValidateTest, ATypedArrayKeepsItsScriptAlive) {
+	Array array;
+	{
+		Ref<CtvScript> script;
+		script.instantiate();
+		array.set_typed(Variant::OBJECT, "CtvNode", Variant(script.ptr()));
+	}
+	const Ref<Script> kept = array.get_typed_script();
+	ASSERT_TRUE(kept.is_valid());
+	EXPECT_EQ(kept->get_class_name(), StringName("CtvScript"));
 }
 
 } // namespace
