@@ -30,3 +30,32 @@ String ProjectSettings::globalize_path(const String &p_path) const {
 	}
 	return p_path;
 }
+
+void ProjectSettings::set_setting(const String &p_name, const Variant &p_value) {
+	if (p_value.get_type() == Variant::NIL) {
+		settings.erase(p_name);
+	} else {
+		settings[p_name] = p_value;
+	}
+}
+
+Variant ProjectSettings::get_setting(const String &p_name) const {
+	const Variant *value = settings.getptr(p_name);
+	return value != nullptr ? *value : Variant();
+}
+
+Variant define_global_setting(const String &p_name, const Variant &p_default, bool p_restart_if_changed,
+		bool p_ignore_value_in_docs, bool p_basic, bool p_internal) {
+	(void)p_restart_if_changed;
+	(void)p_ignore_value_in_docs;
+	(void)p_basic;
+	(void)p_internal;
+	ProjectSettings *project_settings = ProjectSettings::get_singleton();
+	if (project_settings == nullptr) {
+		return p_default;
+	}
+	if (!project_settings->has_setting(p_name)) {
+		project_settings->set_setting(p_name, p_default);
+	}
+	return project_settings->get_setting_with_override(p_name);
+}

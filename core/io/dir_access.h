@@ -30,8 +30,6 @@ private:
 	bool include_hidden = false; // get_next also returns hidden entries.
 
 	PackedStringArray get_entries(bool p_directories);
-	// The walk behind remove_contents_recursive; p_depth counts the levels entered.
-	Error remove_contents_at_depth(int p_depth);
 
 protected:
 	bool is_temp_dir = false; // Made by create_temp.
@@ -40,11 +38,9 @@ protected:
 
 	static void _bind_methods();
 
-	// Copies the contents of the current directory into p_to, which ends in "/". r_walk holds the
-	// directories the walk must not enter again (those it is inside, and the destination); a null
-	// pointer starts a new walk here.
-	Error _copy_dir(Ref<DirAccess> &p_target_da, const String &p_to, int p_chmod_flags, bool p_copy_links,
-			PackedStringArray *r_walk = nullptr);
+	// Copies the contents of the current directory into p_to, which ends in "/", and comes back to
+	// the current directory. Directories it is already inside, and the destination, are not entered.
+	Error _copy_dir(Ref<DirAccess> &p_target_da, const String &p_to, int p_chmod_flags, bool p_copy_links);
 	// Removes a temporary directory with its contents unless it is to be kept.
 	void delete_temp_dir();
 

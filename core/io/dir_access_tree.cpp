@@ -13,7 +13,7 @@
 
 namespace {
 
-// Deeper trees are refused rather than walked: every level holds a frame and its name lists.
+// Deeper trees are refused rather than walked: every level holds its name lists.
 constexpr int MAX_WALK_DEPTH = 1024;
 // Files are copied through one buffer of at most this size.
 constexpr uint64_t COPY_BUFFER_SIZE = 65536;
@@ -35,10 +35,59 @@ String absolute_path_of(const DirAccess &p_da, const String &p_path) {
 	return path;
 }
 
-bool is_on_walk(DirAccess &p_da, const String &p_dir, const PackedStringArray &p_walk) {
-	for (int64_t i = 0; i < p_walk.size(); i++) {
-		if (p_da.is_equivalent(p_dir, p_walk[i])) {
-			return true;
+// One directory of the emptying walk: what it held, and the next subdirectory to empty.
+struct RemovalLevel {
+	LocalVector<String> dirs;
+	LocalVector<String> files; // Links, to directories too, are removed like files and never entered.
+	uint32_t next_dir = 0;
+};
+
+void list_for_removal(DirAccess &p_da, RemovalLevel &r_level) {
+	p_da.list_dir_begin();
+	for (String name = p_da.next_entry(); !name.is_empty(); name = p_da.next_entry()) {
+		if (name == "." || name == "..") {
+			continue;
+		}
+		if (p_da.current_is_dir() && !p_da.is_link(name)) {
+			r_level.dirs.push_back(name);
+		} else {
+			r_level.files.push_back(name);
+		}
+	}
+	p_da.list_dir_end();
+}
+
+// One directory of the copying walk.
+struct CopyLevel {
+	String to; // The destination prefix, ending in "/".
+	LocalVector<String> dirs;
+	uint32_t next_dir = 0;
+	bool through_link = false; // A link was entered on the way here.
+};
+
+// After an error p_levels below where it started, a walk steps back out to where it started.
+void step_back_out(DirAccess &p_da, uint32_t p_levels) {
+	for (uint32_t i = 0; i < p_levels; i++) {
+		p_da.change_dir("..");
+	}
+}
+
+String too_deep_message(const DirAccess &p_da) {
+	return vformat("Directory tree deeper than %d levels at '%s'.", MAX_WALK_DEPTH, p_da.get_current_dir(true));
+}
+
+// Whether entering p_dir would copy the destination, or a directory the walk is already inside.
+// Without a link on the way, a subdirectory cannot be one of the walk's own directories.
+bool leads_back(DirAccess &p_da, const String &p_dir, const String &p_destination, const LocalVector<String> &p_walk,
+		bool p_through_link) {
+	if (p_da.is_equivalent(p_dir, p_destination)) {
+		return true;
+	}
+	if (p_through_link) {
+		for (const String &dir : p_walk) {
+			if (p_da.is_equivalent(p_dir, dir)) {
+				return true;
+			}
 		}
 	}
 	return false;
@@ -97,55 +146,53 @@ Error DirAccess::make_dir_recursive(const String &p_dir) {
 }
 
 Error DirAccess::remove_contents_recursive() {
-	return remove_contents_at_depth(0);
-}
-
-Error DirAccess::remove_contents_at_depth(int p_depth) {
-	FAIL_COND_V_MSG(p_depth >= MAX_WALK_DEPTH, FAILED,
-			vformat("Directory tree deeper than %d levels at '%s'.", MAX_WALK_DEPTH, get_current_dir(true)));
-
-	// Links, to directories too, are removed like files and never entered.
-	LocalVector<String> dirs;
-	LocalVector<String> files;
-	list_dir_begin();
-	for (String name = next_entry(); !name.is_empty(); name = next_entry()) {
-		if (name == "." || name == "..") {
+	// The levels live on the heap, not in nested calls: a deep tree must not exhaust a thread's stack.
+	LocalVector<RemovalLevel> levels;
+	levels.resize(1);
+	list_for_removal(*this, levels[0]);
+	while (true) {
+		const uint32_t depth = levels.size() - 1;
+		RemovalLevel &level = levels[depth];
+		if (level.next_dir < level.dirs.size()) {
+			if (depth + 1 >= MAX_WALK_DEPTH) {
+				const String message = too_deep_message(*this);
+				step_back_out(*this, depth);
+				FAIL_FUNC_V_MSG(FAILED, message);
+			}
+			const Error err = change_dir(level.dirs[level.next_dir]);
+			if (err != OK) {
+				step_back_out(*this, depth);
+				return err;
+			}
+			levels.resize(depth + 2);
+			list_for_removal(*this, levels[depth + 1]);
 			continue;
 		}
-		if (current_is_dir() && !is_link(name)) {
-			dirs.push_back(name);
-		} else {
-			files.push_back(name);
-		}
-	}
-	list_dir_end();
 
-	for (const String &dir : dirs) {
-		Error err = change_dir(dir);
+		for (const String &file : level.files) {
+			const Error err = remove(get_current_dir(true).path_join(file));
+			if (err != OK) {
+				step_back_out(*this, depth);
+				return err;
+			}
+		}
+		levels.resize(depth);
+		if (depth == 0) {
+			return OK;
+		}
+
+		// Out of the emptied directory, then remove it.
+		RemovalLevel &parent = levels[depth - 1];
+		Error err = change_dir("..");
+		if (err == OK) {
+			err = remove(get_current_dir(true).path_join(parent.dirs[parent.next_dir]));
+		}
 		if (err != OK) {
+			step_back_out(*this, depth - 1);
 			return err;
 		}
-		err = remove_contents_at_depth(p_depth + 1);
-		if (err != OK) {
-			change_dir("..");
-			return err;
-		}
-		err = change_dir("..");
-		if (err != OK) {
-			return err;
-		}
-		err = remove(get_current_dir(true).path_join(dir));
-		if (err != OK) {
-			return err;
-		}
+		parent.next_dir++;
 	}
-	for (const String &file : files) {
-		const Error err = remove(get_current_dir(true).path_join(file));
-		if (err != OK) {
-			return err;
-		}
-	}
-	return OK;
 }
 
 Error DirAccess::copy(const String &p_from, const String &p_to, int p_chmod_flags) {
@@ -224,7 +271,7 @@ Error DirAccess::copy_dir(const String &p_from, String p_to, int p_chmod_flags, 
 	// Copying a tree into itself would never end.
 	const String from_path = absolute_path_of(*this, p_from);
 	const String to_path = absolute_path_of(*target_da, p_to);
-	FAIL_COND_V_MSG(is_inside(to_path, from_path), ERR_INVALID_PARAMETER,
+	FAIL_COND_V_MSG(is_inside(target_da->resolve_path(to_path), resolve_path(from_path)), ERR_INVALID_PARAMETER,
 			vformat("Cannot copy directory '%s' into itself ('%s').", p_from, p_to));
 
 	if (!target_da->dir_exists(p_to)) {
@@ -236,82 +283,124 @@ Error DirAccess::copy_dir(const String &p_from, String p_to, int p_chmod_flags, 
 	}
 
 	const String previous_dir = get_current_dir(true);
+	// Copying whatever directory the object is in instead would be wrong.
 	Error err = change_dir(p_from);
-	if (err != OK) {
-		// Copying whatever directory we are in instead would be wrong.
-		return err;
-	}
-	PackedStringArray walk;
-	walk.push_back(get_current_dir(true));
-	walk.push_back(to_path);
-	err = _copy_dir(target_da, p_to, p_chmod_flags, p_copy_links, &walk);
+	FAIL_COND_V_MSG(err != OK, err, vformat("Cannot change current directory to '%s'.", p_from));
+	err = _copy_dir(target_da, p_to, p_chmod_flags, p_copy_links);
 	change_dir(previous_dir);
 	return err;
 }
 
-Error DirAccess::_copy_dir(Ref<DirAccess> &p_target_da, const String &p_to, int p_chmod_flags, bool p_copy_links,
-		PackedStringArray *r_walk) {
-	PackedStringArray own_walk;
-	if (r_walk == nullptr) {
-		own_walk.push_back(get_current_dir(true));
-		r_walk = &own_walk;
-	}
-	FAIL_COND_V_MSG(r_walk->size() > MAX_WALK_DEPTH, FAILED,
-			vformat("Directory tree deeper than %d levels at '%s'.", MAX_WALK_DEPTH, get_current_dir(true)));
+Error DirAccess::_copy_dir(Ref<DirAccess> &p_target_da, const String &p_to, int p_chmod_flags, bool p_copy_links) {
+	// Directories not to enter: those the walk is inside (a link back up the tree would make it
+	// endless) and the destination (a destination inside the source would copy the copy).
+	const String destination = p_target_da->resolve_path(absolute_path_of(*p_target_da, p_to));
+	LocalVector<String> walk;
+	walk.push_back(get_current_dir(true));
 
-	LocalVector<String> dirs;
-	list_dir_begin();
-	for (String name = next_entry(); !name.is_empty(); name = next_entry()) {
-		if (name == "." || name == "..") {
-			continue;
-		}
-		const String source_path = get_current_dir(true).path_join(name);
-		if (p_copy_links && is_link(source_path)) {
-			if (p_target_da->create_link(read_link(source_path), p_to + name) != OK) {
-				REPORT_ERROR(vformat("Failed to copy symlink \"%s\".", name));
+	// The levels live on the heap, not in nested calls: a deep tree must not exhaust a thread's stack.
+	LocalVector<CopyLevel> levels;
+	levels.resize(1);
+	levels[0].to = p_to;
+	bool listing_due = true;
+	Error err = OK;
+	while (true) {
+		const uint32_t depth = levels.size() - 1;
+		CopyLevel &level = levels[depth];
+		if (listing_due) {
+			listing_due = false;
+			const String source_dir = get_current_dir(true);
+			list_dir_begin();
+			for (String name = next_entry(); !name.is_empty(); name = next_entry()) {
+				if (name == "." || name == "..") {
+					continue;
+				}
+				const String source_path = source_dir.path_join(name);
+				if (p_copy_links && is_link(source_path)) {
+					if (p_target_da->create_link(read_link(source_path), level.to + name) != OK) {
+						REPORT_ERROR(vformat("Failed to copy symlink \"%s\".", name));
+					}
+				} else if (current_is_dir()) {
+					level.dirs.push_back(name);
+				} else if (!name.is_relative_path()) {
+					list_dir_end();
+					err = ERR_BUG;
+					report_error(__FUNCTION__, __FILE__, __LINE__, "Method/function failed. Returning: ERR_BUG",
+							vformat("BUG: \"%s\" is not a relative path.", name));
+					break;
+				} else {
+					err = copy(source_path, level.to + name, p_chmod_flags);
+					if (err != OK) {
+						list_dir_end();
+						report_error(__FUNCTION__, __FILE__, __LINE__, "Method/function failed. Returning: err",
+								vformat("Failed to copy file \"%s\".", name));
+						break;
+					}
+				}
 			}
-		} else if (current_is_dir()) {
-			dirs.push_back(name);
-		} else if (!name.is_relative_path()) {
-			list_dir_end();
-			FAIL_FUNC_V_MSG(ERR_BUG, vformat("BUG: \"%s\" is not a relative path.", name));
-		} else {
-			const Error err = copy(source_path, p_to + name, p_chmod_flags);
 			if (err != OK) {
-				list_dir_end();
-				FAIL_FUNC_V_MSG(err, vformat("Failed to copy file \"%s\".", name));
+				break;
 			}
+			list_dir_end();
 		}
-	}
-	list_dir_end();
 
-	for (const String &dir : dirs) {
-		// A link back to a directory the walk is inside, or into the destination, would repeat forever.
-		const String source_dir = get_current_dir(true).path_join(dir);
-		if (is_on_walk(*this, source_dir, *r_walk)) {
-			REPORT_ERROR(vformat("Skipping directory '%s': it leads back into the tree being copied.", source_dir));
+		if (level.next_dir < level.dirs.size()) {
+			const String name = level.dirs[level.next_dir++];
+			const String source_dir = get_current_dir(true).path_join(name);
+			const bool through_link = level.through_link || is_link(source_dir);
+			if (leads_back(*this, source_dir, destination, walk, through_link)) {
+				REPORT_ERROR(vformat("Skipping directory '%s': it leads back into the tree being copied.", source_dir));
+				continue;
+			}
+			if (depth + 1 >= MAX_WALK_DEPTH) {
+				err = FAILED;
+				report_error(__FUNCTION__, __FILE__, __LINE__, "Method/function failed. Returning: FAILED",
+						too_deep_message(*this));
+				break;
+			}
+			const String target_dir = level.to + name;
+			if (!p_target_da->dir_exists(target_dir)) {
+				err = p_target_da->make_dir(target_dir);
+				if (err != OK) {
+					report_error(__FUNCTION__, __FILE__, __LINE__, "Condition \"err != OK\" is true. Returning: err",
+							vformat("Cannot create directory '%s'.", target_dir));
+					break;
+				}
+			}
+			err = change_dir(name);
+			if (err != OK) {
+				report_error(__FUNCTION__, __FILE__, __LINE__, "Condition \"err != OK\" is true. Returning: err",
+						vformat("Cannot change current directory to '%s'.", name));
+				break;
+			}
+			walk.push_back(get_current_dir(true));
+			levels.resize(depth + 2);
+			levels[depth + 1].to = target_dir + "/";
+			levels[depth + 1].through_link = through_link;
+			listing_due = true;
 			continue;
 		}
-		const String target_dir = p_to + dir;
-		Error err = OK;
-		if (!p_target_da->dir_exists(target_dir)) {
-			err = p_target_da->make_dir(target_dir);
-			FAIL_COND_V_MSG(err != OK, err, vformat("Cannot create directory '%s'.", target_dir));
-		}
-		err = change_dir(dir);
-		FAIL_COND_V_MSG(err != OK, err, vformat("Cannot change current directory to '%s'.", dir));
 
-		r_walk->push_back(get_current_dir(true));
-		err = _copy_dir(p_target_da, target_dir + "/", p_chmod_flags, p_copy_links, r_walk);
-		r_walk->resize(r_walk->size() - 1);
-		if (err != OK) {
-			change_dir("..");
-			FAIL_FUNC_V_MSG(err, "Failed to copy recursively.");
+		levels.resize(depth);
+		walk.resize(walk.size() - 1);
+		if (depth == 0) {
+			return OK;
 		}
 		err = change_dir("..");
-		FAIL_COND_V_MSG(err != OK, err, "Failed to go back.");
+		if (err != OK) {
+			report_error(__FUNCTION__, __FILE__, __LINE__, "Condition \"err != OK\" is true. Returning: err",
+					"Failed to go back.");
+			break;
+		}
 	}
-	return OK;
+
+	// Each level the walk is inside steps back out and says that its copy failed.
+	for (uint32_t i = levels.size() - 1; i > 0; i--) {
+		change_dir("..");
+		report_error(__FUNCTION__, __FILE__, __LINE__, "Method/function failed. Returning: err",
+				"Failed to copy recursively.");
+	}
+	return err;
 }
 
 Ref<DirAccess> DirAccess::create_temp(const String &p_prefix, bool p_keep, Error *r_error) {

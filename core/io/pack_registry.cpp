@@ -206,14 +206,14 @@ bool PackRegistry::contains_directory(const String &p_path) const {
 }
 
 bool PackRegistry::has_patches(const String &p_path) const {
-	const PathKey key = key_of(normalise_path(p_path));
+	const PathKey key = lookup_key(p_path);
 	ReadLocked locked(lock);
 	const List<PackedFileEntry> *list = patches.getptr(key);
 	return list != nullptr && !list->is_empty();
 }
 
 List<PackedFileEntry> PackRegistry::get_patches(const String &p_path) const {
-	const PathKey key = key_of(normalise_path(p_path));
+	const PathKey key = lookup_key(p_path);
 	ReadLocked locked(lock);
 	const List<PackedFileEntry> *list = patches.getptr(key);
 	return list != nullptr ? *list : List<PackedFileEntry>();

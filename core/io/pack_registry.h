@@ -96,6 +96,8 @@ public:
 	// A copy of the path's entry; false on a miss.
 	bool get_entry(const String &p_path, PackedFileEntry &r_entry) const;
 
+	// The delta patches registered since the path's latest full entry, in load order. A "uid://" path
+	// is resolved first, so a file opened by its uid gets its patches too.
 	bool has_patches(const String &p_path) const;
 	List<PackedFileEntry> get_patches(const String &p_path) const;
 	// The stored digest of the path's entry, or false.

@@ -3,6 +3,7 @@
 #include "core/io/file_access.h"
 #include "core/io/file_access_encrypted.h"
 #include "core/io/file_access_pack.h"
+#include "core/io/file_access_patched.h"
 #include "core/io/pack_registry.h"
 #include "core/io/pack_encryption_key.gen.h"
 #include "core/os/os.h"
@@ -221,9 +222,11 @@ Ref<FileAccess> PackedSourcePCK::get_file(const String &p_path, const PackedFile
 	Ref<FileAccessPack> file = memnew(FileAccessPack(p_path, p_entry));
 	const PackRegistry *registry = PackRegistry::get_singleton();
 	if (registry != nullptr && registry->has_patches(p_path)) {
-		// Stand-in: patched files come with the delta decoder; until then a patched path cannot be read.
-		const Error err = ERR_UNAVAILABLE;
+		Ref<FileAccessPatched> patched;
+		patched.instantiate();
+		const Error err = patched->open_custom(file);
 		FAIL_COND_V(err != OK, Ref<FileAccess>());
+		return patched;
 	}
 	return file;
 }

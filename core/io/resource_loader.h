@@ -23,6 +23,9 @@ public:
 	// The resource at the path; null (and ERR_FILE_NOT_FOUND in r_error) when there is none.
 	static Ref<Resource> load(const String &p_path, const String &p_type_hint = String(),
 			CacheMode p_cache_mode = CACHE_MODE_REUSE, Error *r_error = nullptr);
+	// Stand-in: resources loaded through a translation remap are reloaded after a locale change once
+	// remaps exist; until then nothing is remapped, so nothing is reloaded.
+	static void reload_remapped_resources() {}
 	// The unique id recorded for the path, or ResourceUID::INVALID_ID.
 	static ResourceUID::ID get_resource_uid(const String &p_path);
 

@@ -5,6 +5,7 @@
 #include "core/object/object_signal_entry.h"
 #include "core/object/property_info.h"
 #include "core/object/script_language.h"
+#include "core/string/translation_server.h"
 #include "core/string/vformat.h"
 
 void postinitialize_handler(Object *p_object) {
@@ -321,13 +322,22 @@ void Object::free_instance_binding(void *p_token) {
 	}
 }
 
-String Object::tr(const StringName &p_message, const StringName &) const {
-	// No translation server exists in this build yet, so messages stay as written.
-	return p_message;
+String Object::tr(const StringName &p_message, const StringName &p_context) const {
+	TranslationServer *server = TranslationServer::get_singleton();
+	if (!_can_translate || server == nullptr) {
+		return p_message;
+	}
+	return server->get_or_add_domain(get_translation_domain())->translate(p_message, p_context);
 }
 
-String Object::tr_n(const StringName &p_message, const StringName &p_message_plural, int p_n, const StringName &) const {
-	return p_n == 1 ? String(p_message) : String(p_message_plural);
+String Object::tr_n(const StringName &p_message, const StringName &p_message_plural, int p_n,
+		const StringName &p_context) const {
+	TranslationServer *server = TranslationServer::get_singleton();
+	if (!_can_translate || server == nullptr) {
+		return p_n == 1 ? String(p_message) : String(p_message_plural);
+	}
+	return server->get_or_add_domain(get_translation_domain())->translate_plural(p_message, p_message_plural, p_n,
+			p_context);
 }
 
 Variant::Type Object::get_static_property_type(const StringName &p_property, bool *r_valid) const {

@@ -4,6 +4,7 @@
 #include "core/object/object_ov_extension.h"
 #include "core/object/property_info.h"
 #include "core/object/script_language.h"
+#include "core/string/translation_server.h"
 #include "core/string/vformat.h"
 #include "core/variant/dictionary.h"
 
@@ -373,7 +374,16 @@ String Object::to_string() {
 }
 
 String Object::get_translation_locale() const {
-	// Stand-in until the translation server exists: no domain overrides its locale, and the server's
-	// locale is its default, "en".
-	return "en";
+	TranslationServer *server = TranslationServer::get_singleton();
+	if (server == nullptr) {
+		return "en";
+	}
+	const StringName domain = get_translation_domain();
+	if (server->has_domain(domain)) {
+		const String domain_locale = server->get_or_add_domain(domain)->get_locale_override();
+		if (!domain_locale.is_empty()) {
+			return domain_locale;
+		}
+	}
+	return server->get_locale();
 }

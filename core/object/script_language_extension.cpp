@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 void ScriptLanguageExtension::_bind_methods() {
 	static const struct {
@@ -153,8 +155,12 @@ ScriptLanguage::ScriptNameCasing ScriptLanguageExtension::preferred_file_name_ca
 	if (!_ov_call__preferred_file_name_casing(casing)) {
 		return ScriptLanguage::preferred_file_name_casing();
 	}
-	const bool known = casing >= SCRIPT_NAME_CASING_AUTO && casing <= SCRIPT_NAME_CASING_CAMEL_CASE;
-	return known ? casing : ScriptLanguage::preferred_file_name_casing();
+	// The override may answer any integer: read it as one, never as a possibly invalid enumerator.
+	std::underlying_type_t<ScriptNameCasing> value;
+	std::memcpy(&value, &casing, sizeof(value));
+	const int64_t number = int64_t(value);
+	const bool known = number >= SCRIPT_NAME_CASING_AUTO && number <= SCRIPT_NAME_CASING_CAMEL_CASE;
+	return known ? ScriptNameCasing(value) : ScriptLanguage::preferred_file_name_casing();
 }
 
 // One candidate as an extension hands it over; its segments are "matches", an array of Vector2i (start,
@@ -206,7 +212,8 @@ Error ScriptLanguageExtension::lookup_code(const String &p_code, const String &p
 		return ScriptLanguage::lookup_code(p_code, p_symbol, p_path, p_owner, r_result);
 	}
 	const int64_t type = int_field(result, "type", LOOKUP_RESULT_MAX);
-	r_result.type = type >= 0 && type <= LOOKUP_RESULT_MAX ? LookupResultType(type) : LOOKUP_RESULT_MAX;
+	const bool known_type = type >= 0 && type <= LOOKUP_RESULT_MAX;
+	r_result.type = known_type ? ScriptLanguage::LookupResultType(type) : ScriptLanguage::LOOKUP_RESULT_MAX;
 	r_result.script = Ref<Script>(result.get("script", Variant()));
 	r_result.class_name = text_field(result, "class_name");
 	r_result.class_member = text_field(result, "class_member");

@@ -17,6 +17,43 @@ protected:
 	static void _bind_methods();
 
 public:
+	// The completion and lookup vocabulary as scripts and extension libraries see it: the language's own
+	// values, published under this class.
+	enum LookupResultType {
+		LOOKUP_RESULT_SCRIPT_LOCATION = ScriptLanguage::LOOKUP_RESULT_SCRIPT_LOCATION,
+		LOOKUP_RESULT_CLASS = ScriptLanguage::LOOKUP_RESULT_CLASS,
+		LOOKUP_RESULT_CLASS_CONSTANT = ScriptLanguage::LOOKUP_RESULT_CLASS_CONSTANT,
+		LOOKUP_RESULT_CLASS_PROPERTY = ScriptLanguage::LOOKUP_RESULT_CLASS_PROPERTY,
+		LOOKUP_RESULT_CLASS_METHOD = ScriptLanguage::LOOKUP_RESULT_CLASS_METHOD,
+		LOOKUP_RESULT_CLASS_SIGNAL = ScriptLanguage::LOOKUP_RESULT_CLASS_SIGNAL,
+		LOOKUP_RESULT_CLASS_ENUM = ScriptLanguage::LOOKUP_RESULT_CLASS_ENUM,
+		LOOKUP_RESULT_CLASS_TBD_GLOBALSCOPE = ScriptLanguage::LOOKUP_RESULT_CLASS_TBD_GLOBALSCOPE,
+		LOOKUP_RESULT_CLASS_ANNOTATION = ScriptLanguage::LOOKUP_RESULT_CLASS_ANNOTATION,
+		LOOKUP_RESULT_LOCAL_CONSTANT = ScriptLanguage::LOOKUP_RESULT_LOCAL_CONSTANT,
+		LOOKUP_RESULT_LOCAL_VARIABLE = ScriptLanguage::LOOKUP_RESULT_LOCAL_VARIABLE,
+		LOOKUP_RESULT_MAX = ScriptLanguage::LOOKUP_RESULT_MAX,
+	};
+	enum CodeCompletionLocation {
+		LOCATION_LOCAL = ScriptLanguage::LOCATION_LOCAL,
+		LOCATION_PARENT_MASK = ScriptLanguage::LOCATION_PARENT_MASK,
+		LOCATION_OTHER_USER_CODE = ScriptLanguage::LOCATION_OTHER_USER_CODE,
+		LOCATION_OTHER = ScriptLanguage::LOCATION_OTHER,
+	};
+	enum CodeCompletionKind {
+		CODE_COMPLETION_KIND_CLASS = ScriptLanguage::CODE_COMPLETION_KIND_CLASS,
+		CODE_COMPLETION_KIND_FUNCTION = ScriptLanguage::CODE_COMPLETION_KIND_FUNCTION,
+		CODE_COMPLETION_KIND_SIGNAL = ScriptLanguage::CODE_COMPLETION_KIND_SIGNAL,
+		CODE_COMPLETION_KIND_VARIABLE = ScriptLanguage::CODE_COMPLETION_KIND_VARIABLE,
+		CODE_COMPLETION_KIND_MEMBER = ScriptLanguage::CODE_COMPLETION_KIND_MEMBER,
+		CODE_COMPLETION_KIND_ENUM = ScriptLanguage::CODE_COMPLETION_KIND_ENUM,
+		CODE_COMPLETION_KIND_CONSTANT = ScriptLanguage::CODE_COMPLETION_KIND_CONSTANT,
+		CODE_COMPLETION_KIND_NODE_PATH = ScriptLanguage::CODE_COMPLETION_KIND_NODE_PATH,
+		CODE_COMPLETION_KIND_FILE_PATH = ScriptLanguage::CODE_COMPLETION_KIND_FILE_PATH,
+		CODE_COMPLETION_KIND_PLAIN_TEXT = ScriptLanguage::CODE_COMPLETION_KIND_PLAIN_TEXT,
+		CODE_COMPLETION_KIND_KEYWORD = ScriptLanguage::CODE_COMPLETION_KIND_KEYWORD,
+		CODE_COMPLETION_KIND_MAX = ScriptLanguage::CODE_COMPLETION_KIND_MAX,
+	};
+
 	OVVIRTUAL_REQUIRED(_get_name, String())
 	String get_name() const override {
 		String ret;
@@ -280,6 +317,6 @@ public:
 			bool *r_is_abstract = nullptr, bool *r_is_tool = nullptr) const override;
 };
 
-OV_BIND_ENUM(ScriptLanguage::LookupResultType)
-OV_BIND_ENUM(ScriptLanguage::CodeCompletionLocation)
-OV_BIND_ENUM(ScriptLanguage::CodeCompletionKind)
+OV_BIND_ENUM(ScriptLanguageExtension::LookupResultType)
+OV_BIND_ENUM(ScriptLanguageExtension::CodeCompletionLocation)
+OV_BIND_ENUM(ScriptLanguageExtension::CodeCompletionKind)

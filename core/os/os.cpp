@@ -173,7 +173,7 @@ void OS::set_restart_on_exit(bool p_restart, const List<String> &p_restart_argum
 
 void OS::ensure_user_data_dir() {
 	const String dd = get_user_data_dir();
-	if (directory_exists(dd)) {
+	if (DirAccess::can_change_into(dd)) {
 		return;
 	}
 	const Error err = make_dir_recursive(dd);
@@ -416,6 +416,11 @@ int32_t OS::get_processor_count() const {
 	// A system that cannot tell still has the processor this runs on.
 	static const int32_t count = int32_t(std::max(1u, std::thread::hardware_concurrency()));
 	return count;
+}
+
+Error OS::setup_remote_filesystem(const String &p_server_host, int32_t p_port, const String &p_password,
+		String &r_project_path) {
+	return remote_filesystem_client.synchronize(p_server_host, p_port, p_password, r_project_path);
 }
 
 String OS::get_platform_string(int32_t p_id) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/io/remote_filesystem_client.h"
 #include "core/os/time_enums.h"
 #include "core/reporting/error_list.h"
 #include "core/reporting/error_macros.h"
@@ -109,6 +110,7 @@ protected:
 	String benchmark_file;
 	FeatureCallback feature_callback = nullptr;
 	bool separate_rendering_thread = false;
+	RemoteFilesystemClient remote_filesystem_client;
 
 public:
 	// The one OS object; null before it exists and after it is destroyed.
@@ -336,6 +338,13 @@ public:
 	virtual void benchmark_begin_measure(const String &p_context, const String &p_what) {}
 	virtual void benchmark_end_measure(const String &p_context, const String &p_what) {}
 	virtual void benchmark_dump() {}
+
+	// Brings the project's files from a remote file server; r_project_path names the local cache folder
+	// on entry and the folder of the synchronised files after success.
+	virtual Error setup_remote_filesystem(const String &p_server_host, int32_t p_port, const String &p_password,
+			String &r_project_path);
+	// The preferred family of compressed texture formats: 0 for S3TC/BPTC, 1 for ETC2/ASTC.
+	virtual int32_t get_texture_format_preference() const { return 0; }
 
 	// Called while the project's extensions load.
 	virtual void load_platform_extensions() {}

@@ -75,8 +75,11 @@ void NodePath::_make_unique() {
 	own->concatenated_path = data->concatenated_path;
 	own->concatenated_subpath = data->concatenated_subpath;
 	own->absolute = data->absolute;
-	own->hash_cache.store(data->hash_cache.load(std::memory_order_relaxed), std::memory_order_relaxed);
-	own->hash_cache_valid.store(data->hash_cache_valid.load(std::memory_order_acquire), std::memory_order_release);
+	// The flag first: a hash read before it could predate the value another thread is publishing.
+	if (data->hash_cache_valid.load(std::memory_order_acquire)) {
+		own->hash_cache.store(data->hash_cache.load(std::memory_order_relaxed), std::memory_order_relaxed);
+		own->hash_cache_valid.store(true, std::memory_order_relaxed);
+	}
 	_unref();
 	data = own;
 }

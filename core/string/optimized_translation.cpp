@@ -1,6 +1,7 @@
 #include "core/string/optimized_translation.h"
 
 #include "core/object/class_db.h"
+#include "core/object/method_bind_typed.h"
 #include "core/reporting/error_macros.h"
 #include "core/string/narrow_string.h"
 #include "core/string/smaz_decoder.h"

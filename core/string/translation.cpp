@@ -1,6 +1,7 @@
 #include "core/string/translation.h"
 
 #include "core/object/class_db.h"
+#include "core/object/method_bind_typed.h"
 #include "core/os/memory.h"
 #include "core/reporting/error_macros.h"
 #include "core/string/locale_operations.h"

@@ -7,6 +7,7 @@
 #include "core/string/format_arg.h"
 #include "core/string/number_formatting.h"
 #include "core/string/text_builder.h"
+#include "core/string/translation_server.h"
 #include "core/string/vformat.h"
 #include "core/templates/list.h"
 #include "core/templates/local_vector.h"
@@ -702,15 +703,21 @@ String real_to_string(double p_value) {
 	return String::num(p_value, -1);
 }
 
-// Translations come from the translation server once it exists; until then messages stay as written.
+// Before the translation server exists (and after it is gone) messages stay as written.
 
 String runtime_translate(const String &p_message, const String &p_context) {
-	(void)p_context;
-	return p_message;
+	const TranslationServer *server = TranslationServer::get_singleton();
+	if (server == nullptr) {
+		return p_message;
+	}
+	return server->translate(StringName(p_message), StringName(p_context));
 }
 
 String runtime_translate_plural(const String &p_message, const String &p_message_plural, int p_n,
 		const String &p_context) {
-	(void)p_context;
-	return p_n == 1 ? p_message : p_message_plural;
+	const TranslationServer *server = TranslationServer::get_singleton();
+	if (server == nullptr) {
+		return p_n == 1 ? p_message : p_message_plural;
+	}
+	return server->translate_plural(StringName(p_message), StringName(p_message_plural), p_n, StringName(p_context));
 }

@@ -100,11 +100,11 @@ String func_PackedByteArray_hex_encode(const PackedByteArray &p_instance) {
 	}
 	char32_t *units = s.ptrw();
 	const uint8_t *bytes = p_instance.ptr();
-	// The shared encoder counts in int; larger arrays go through it in pieces.
+	// The shared encoder counts in int; larger arrays go through it in chunks.
 	for (int64_t done = 0; done < size;) {
-		const int piece = int(std::min<int64_t>(size - done, INT_MAX));
-		hex_encode_bytes(units + done * 2, bytes + done, piece);
-		done += piece;
+		const int chunk = int(std::min<int64_t>(size - done, INT_MAX));
+		hex_encode_bytes(units + done * 2, bytes + done, chunk);
+		done += chunk;
 	}
 	units[size * 2] = 0;
 	return s;

@@ -4,7 +4,7 @@
 #include "core/io/zip_archive.h"
 #include "core/object/object.h"
 
-#include "fuzz/core/fuzz_engine_setup.h"
+#include "fuzz/core/fuzz_memory_files.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,12 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	static const bool ready = [] {
-		fuzz_start_engine();
-		Object::initialize_class();
-		fuzz_clean_up_classes_at_exit();
-		FileAccess::set_create_func(FileAccess::ACCESS_FILESYSTEM, &FileAccessMemory::create);
-		FileAccess::set_create_func(FileAccess::ACCESS_RESOURCES, &FileAccessMemory::create);
-		atexit([] { FileAccessMemory::cleanup(); });
+		fuzz_start_engine_with_memory_files();
 		return true;
 	}();
 	(void)ready;

@@ -4,6 +4,7 @@
 #include "core/variant/variant_call.h"
 
 #include "fuzz/core/fuzz_byte_reader.h"
+#include "fuzz/core/fuzz_engine_setup.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -132,7 +133,7 @@ void check_sort(const PackedByteArray &p_bytes, bool p_mask) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	StringName::setup();
+	fuzz_start_engine();
 	register_variant_methods();
 	// The tables hold values from the variant pools, which must be empty when they go away.
 	atexit([] { unregister_variant_methods(); });

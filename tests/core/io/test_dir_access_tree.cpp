@@ -220,21 +220,53 @@ TEST_F(DirAccessTreeFilesTest, RemoveContentsEmptiesTheFolderAndLeavesLinkedFold
 	EXPECT_EQ(read_native_file(folder.at("keep/precious")), "p");
 }
 
-TEST_F(DirAccessTreeFilesTest, RemoveContentsStopsAtAnEntryItCannotRemove) {
-	if (geteuid() == 0) {
-		GTEST_SKIP() << "permissions do not bind the superuser";
+// The system's directory class, refusing to remove entries of one name.
+class RefusingDir : public DirAccessWindows {
+	OVCLASS(RefusingDir, DirAccessWindows);
+
+public:
+	String refused;
+
+	Error remove(String p_name) override {
+		return p_name.get_file() == refused ? ERR_FILE_NO_PERMISSION : DirAccessWindows::remove(p_name);
 	}
-	make("t");
-	make("t/locked");
-	write("t/locked/f", "x");
-	ASSERT_EQ(chmod(folder.at("t/locked").c_str(), 0555), 0);
-	Ref<DirAccess> da = open_at("t");
-	ASSERT_TRUE(da.is_valid());
-	const String start = da->get_current_dir();
-	EXPECT_NE(da->remove_contents_recursive(), OK);
-	EXPECT_EQ(da->get_current_dir(), start); // Stepped back out of the folder it failed in.
-	EXPECT_EQ(read_native_file(folder.at("t/locked/f")), "x");
-	chmod(folder.at("t/locked").c_str(), 0755);
+};
+
+TEST_F(DirAccessTreeFilesTest, RemoveContentsStopsAtAnEntryItCannotRemove) {
+	struct Case {
+		const char *refused;
+		std::vector<const char *> left;
+		std::vector<const char *> gone;
+	};
+	const Case cases[] = {
+		// A file two levels down: nothing above it has been removed yet.
+		{ "f", { "t/a/locked/f", "t/a/g", "t/z" }, {} },
+		// The emptied directory itself: its contents are gone, the files beside it not yet.
+		{ "locked", { "t/a/locked", "t/a/g", "t/z" }, { "t/a/locked/f" } },
+	};
+	for (const Case &test : cases) {
+		make("t");
+		make("t/a");
+		make("t/a/locked");
+		write("t/a/locked/f", "x");
+		write("t/a/g", "g");
+		write("t/z", "z");
+		Ref<RefusingDir> da;
+		da.instantiate();
+		da->refused = test.refused;
+		ASSERT_EQ(da->change_dir(folder.text_at("t")), OK);
+		EXPECT_EQ(da->remove_contents_recursive(), ERR_FILE_NO_PERMISSION) << test.refused;
+		EXPECT_EQ(utf8_of(da->get_current_dir()), folder.at("t")) << test.refused; // Stepped back out.
+		for (const char *name : test.left) {
+			EXPECT_TRUE(exists_native(folder.at(name))) << test.refused << " " << name;
+		}
+		for (const char *name : test.gone) {
+			EXPECT_FALSE(exists_native(folder.at(name))) << test.refused << " " << name;
+		}
+		da->refused = String();
+		ASSERT_EQ(da->remove_contents_recursive(), OK);
+		ASSERT_EQ(rmdir(folder.at("t").c_str()), 0);
+	}
 }
 
 // A file kind over the system's that records reads and permission requests, and can be told to fail.
@@ -336,27 +368,30 @@ TEST_F(DirAccessCopyTest, CopyRefusesTheSourceAsItsOwnDestination) {
 	EXPECT_FALSE(exists_native(folder.at("missing")));
 }
 
-TEST_F(DirAccessCopyTest, DISABLED_CopyReportsFilesItCannotOpen) {
+TEST_F(DirAccessCopyTest, CopyReportsFilesItCannotOpen) {
 	write("src", "data");
+	make("a_dir");
 	struct Case {
 		const char *from;
 		const char *to;
-		Error result;
+		Error result; // What the file kind answered.
 		const char *named;
 	};
 	const Case cases[] = {
 		{ "missing", "out", ERR_FILE_NOT_FOUND, "missing" },
-		{ "src", "no_dir/out", ERR_FILE_CANT_OPEN, "no_dir/out" },
+		{ "src", "no_dir/out", ERR_FILE_NOT_FOUND, "no_dir/out" },
+		{ "src", "a_dir", ERR_FILE_CANT_OPEN, "a_dir" },
 	};
 	for (const Case &test : cases) {
 		ErrorCapture errors;
-		EXPECT_EQ(copy(test.from, test.to), test.result) << test.from;
-		ASSERT_EQ(errors.count(), 1u);
+		EXPECT_EQ(copy(test.from, test.to), test.result) << test.to;
+		ASSERT_EQ(errors.count(), 1u) << test.to;
 		EXPECT_EQ(errors.last().error, "Condition \"err != OK\" is true. Returning: err");
 		EXPECT_EQ(errors.last().message, "Failed to open '" + folder.at(test.named) + "'.");
 		EXPECT_EQ(errors.last().function, "copy");
 	}
 	EXPECT_FALSE(exists_native(folder.at("out")));
+	EXPECT_TRUE(is_native_dir(folder.at("a_dir")));
 }
 
 TEST_F(DirAccessCopyTest, CopyTreatsTheAllOnesCountAsAFailedRead) {
@@ -447,7 +482,7 @@ TEST_F(DirAccessCopyDirTest, CopyDirRecreatesLinksWithTheFlag) {
 	EXPECT_TRUE(errors.has_error("Failed to copy symlink \"dirlink\".", "_copy_dir"));
 }
 
-TEST_F(DirAccessCopyDirTest, DISABLED_CopyDirFailuresKeepTheCurrentDirectory) {
+TEST_F(DirAccessCopyDirTest, CopyDirFailuresKeepTheCurrentDirectory) {
 	Ref<DirAccess> da = worker();
 	ASSERT_TRUE(da.is_valid());
 	const String start = da->get_current_dir();
@@ -466,19 +501,27 @@ TEST_F(DirAccessCopyDirTest, DISABLED_CopyDirFailuresKeepTheCurrentDirectory) {
 		make("dst");
 		write("dst/sub", "in the way");
 		ErrorCapture errors;
-		EXPECT_EQ(da->copy_dir(folder.text_at("src"), folder.text_at("dst")), ERR_CANT_CREATE);
-		EXPECT_TRUE(errors.has_error("Condition \"err != OK\" is true. Returning: err", "_copy_dir"));
+		EXPECT_EQ(da->copy_dir(folder.text_at("src"), folder.text_at("dst")), ERR_ALREADY_EXISTS);
+		ASSERT_EQ(errors.count(), 1u);
+		EXPECT_EQ(errors.last().error, "Condition \"err != OK\" is true. Returning: err");
+		EXPECT_EQ(errors.last().message, "Cannot create directory '" + folder.at("dst") + "/sub'.");
+		EXPECT_EQ(errors.last().function, "_copy_dir");
 		EXPECT_EQ(da->get_current_dir(), start);
+		EXPECT_EQ(read_native_file(folder.at("dst/a.txt")), "a"); // What was copied stays.
 	}
 	{
 		make("dst2");
 		make("dst2/sub");
 		write("dst2/sub/empty", "in the way, one level down");
 		ErrorCapture errors;
-		EXPECT_EQ(da->copy_dir(folder.text_at("src"), folder.text_at("dst2")), ERR_CANT_CREATE);
-		EXPECT_TRUE(errors.has_error("Method/function failed. Returning: err", "_copy_dir"));
+		EXPECT_EQ(da->copy_dir(folder.text_at("src"), folder.text_at("dst2")), ERR_ALREADY_EXISTS);
+		ASSERT_EQ(errors.count(), 2u);
+		EXPECT_EQ(errors.reports()[0].message, "Cannot create directory '" + folder.at("dst2") + "/sub/empty'.");
+		EXPECT_EQ(errors.last().error, "Method/function failed. Returning: err");
 		EXPECT_EQ(errors.last().message, "Failed to copy recursively.");
+		EXPECT_EQ(errors.last().function, "_copy_dir");
 		EXPECT_EQ(da->get_current_dir(), start);
+		EXPECT_EQ(read_native_file(folder.at("dst2/sub/b.txt")), "b");
 	}
 }
 
@@ -514,6 +557,21 @@ TEST_F(DirAccessCopyDirTest, CopyDirNeverWalksForever) {
 		EXPECT_EQ(da->copy_dir(folder.text_at("src"), folder.text_at("dst3")), OK);
 		EXPECT_FALSE(exists_native(folder.at("dst3/todst")));
 		EXPECT_EQ(read_native_file(folder.at("dst3/a.txt")), "a");
+	}
+	{
+		// A link to the folder above the source, whose own subfolder is the source again.
+		make("outer");
+		make("outer/src4");
+		write("outer/src4/f", "f");
+		link("..", "outer/src4/up");
+		ErrorCapture errors;
+		EXPECT_EQ(da->copy_dir(folder.text_at("outer/src4"), folder.text_at("dst4")), OK);
+		EXPECT_EQ(read_native_file(folder.at("dst4/f")), "f");
+		EXPECT_TRUE(is_native_dir(folder.at("dst4/up")));
+		EXPECT_FALSE(exists_native(folder.at("dst4/up/src4")));
+		ASSERT_EQ(errors.count(), 1u);
+		EXPECT_EQ(errors.last().text(), "Skipping directory '" + folder.at("outer/src4/up/src4") +
+						"': it leads back into the tree being copied.");
 	}
 	EXPECT_EQ(utf8_of(da->get_current_dir()), folder.at("work"));
 }
@@ -559,7 +617,7 @@ struct DeepWalk {
 	String current_after;
 };
 
-TEST_F(DirAccessTreeFilesTest, DISABLED_DeepTreesEndAtTheDepthLimit) {
+TEST_F(DirAccessTreeFilesTest, DeepTreesEndAtTheDepthLimit) {
 	DeepWalk walk;
 	walk.root = folder.at("deep");
 	walk.destination = folder.at("copy");
@@ -594,7 +652,9 @@ TEST_F(DirAccessTreeFilesTest, DISABLED_DeepTreesEndAtTheDepthLimit) {
 	EXPECT_EQ(walk.copied, FAILED);
 	EXPECT_EQ(utf8_of(walk.current_after), walk.root);
 	EXPECT_TRUE(exists_native(walk.root + "/d/d/d"));
-	EXPECT_TRUE(errors.has_error("Condition \"p_depth >= MAX_WALK_DEPTH\" is true. Returning: FAILED"));
+	EXPECT_TRUE(errors.has_error("Method/function failed. Returning: FAILED", "remove_contents_recursive"));
+	EXPECT_TRUE(errors.has_error("Method/function failed. Returning: FAILED", "_copy_dir"));
+	EXPECT_EQ(errors.reports()[0].message.rfind("Directory tree deeper than 1024 levels at '" + walk.root + "/d/d/", 0), 0u);
 }
 
 // Temporary directories.
@@ -667,18 +727,16 @@ TEST_F(DirAccessTempTest, CreateTempReportsATemporaryFolderItCannotUse) {
 	EXPECT_EQ(err, ERR_INVALID_PARAMETER); // What opening the folder answered.
 	EXPECT_EQ(errors.last().function, "create_temp");
 
-	if (geteuid() != 0) {
-		make("readonly");
-		ASSERT_EQ(chmod(folder.at("readonly").c_str(), 0555), 0);
-		os.temp_dir = folder.text_at("readonly");
-		errors.clear();
-		EXPECT_TRUE(DirAccess::create_temp("", false, &err).is_null());
-		EXPECT_EQ(err, ERR_CANT_CREATE);
-		ASSERT_EQ(errors.count(), 1u);
-		EXPECT_EQ(errors.last().message, "Error while creating temporary directory: \"" + folder.at("readonly") +
-						"\" couldn't create directory \"20260304050607890\".");
-		chmod(folder.at("readonly").c_str(), 0755);
-	}
+	// A folder that can be entered but where no directory can be made, whoever runs the test.
+	os.temp_dir = "/proc";
+	errors.clear();
+	EXPECT_TRUE(DirAccess::create_temp("", false, &err).is_null());
+	EXPECT_EQ(err, ERR_CANT_CREATE);
+	ASSERT_EQ(errors.count(), 1u);
+	EXPECT_EQ(errors.last().error, "Method/function failed. Returning: Ref<DirAccess>()");
+	EXPECT_EQ(errors.last().message,
+			"Error while creating temporary directory: \"/proc\" couldn't create directory \"20260304050607890\".");
+	EXPECT_EQ(errors.last().function, "create_temp");
 }
 
 TEST_F(DirAccessTempTest, TemporaryDirectoryGoesWithItsLastReferenceUnlessKept) {
@@ -726,8 +784,10 @@ public:
 	static Ref<DirAccess> create_second() { return Ref<DirAccess>(memnew(SecondKindDir)); }
 };
 
-TEST(DirAccessTreeTest, DISABLED_SwitchingTheResourcesKindWhileCreating) {
+TEST(DirAccessTreeTest, SwitchingTheResourcesKindWhileCreating) {
 	ensure_object_model_ready();
+	// Set before the switching starts, so that every object made is of one of the two kinds.
+	DirAccess::set_create_func(DirAccess::ACCESS_RESOURCES, &FirstKindDir::create_first);
 	std::atomic<bool> stop = false;
 	std::thread switcher([&stop]() {
 		for (int i = 0; i < 20000; i++) {

@@ -364,7 +364,7 @@ TEST_F(SystemDirTest, ResourceObjectsStayInsideTheirRoot) {
 	EXPECT_TRUE(res->dir_exists("res://art"));
 }
 
-TEST_F(SystemDirTest, DISABLED_RenameAbsoluteMixesVirtualAndNativePaths) {
+TEST_F(SystemDirTest, RenameAbsoluteMixesVirtualAndNativePaths) {
 	ASSERT_EQ(mkdir(folder.at("proj").c_str(), 0755), 0);
 	ASSERT_EQ(mkdir(folder.at("user").c_str(), 0755), 0);
 	ASSERT_TRUE(write_native_file(folder.at("proj/a"), "a"));
@@ -377,7 +377,10 @@ TEST_F(SystemDirTest, DISABLED_RenameAbsoluteMixesVirtualAndNativePaths) {
 	EXPECT_EQ(DirAccess::rename_absolute("user://b", folder.text_at("c")), OK);
 	EXPECT_EQ(read_native_file(folder.at("c")), "a");
 	EXPECT_EQ(DirAccess::rename_absolute("res://none", "user://x"), FAILED);
-	EXPECT_EQ(DirAccess::copy_absolute(folder.text_at("c"), "user://d"), ERR_UNAVAILABLE) << "comes with trees";
+	EXPECT_EQ(DirAccess::copy_absolute(folder.text_at("c"), "user://d"), OK);
+	EXPECT_EQ(read_native_file(folder.at("user/d")), "a");
+	EXPECT_EQ(DirAccess::copy_absolute("user://d", "res://e"), OK);
+	EXPECT_EQ(read_native_file(folder.at("proj/e")), "a");
 }
 
 TEST_F(SystemDirTest, BadNamesGiveErrorsOrReplacementCharacters) {

@@ -64,7 +64,7 @@ TEST_F(ScriptExtensionTest, SlotsForwardToTheUnderscoredOverrides) {
 	EXPECT_TRUE(language->can_make_function());
 }
 
-TEST_F(ScriptExtensionTest, DISABLED_AnUnknownCasingFallsBackToSnakeCase) {
+TEST_F(ScriptExtensionTest, AnUnknownCasingFallsBackToSnakeCase) {
 	answer("_preferred_file_name_casing", int64_t(1));
 	EXPECT_EQ(language->preferred_file_name_casing(), ScriptLanguage::SCRIPT_NAME_CASING_PASCAL_CASE);
 	answer("_preferred_file_name_casing", int64_t(99));
@@ -134,6 +134,23 @@ TEST_F(ScriptExtensionTest, TheLookupAndCompletionConstantsAreBound) {
 	EXPECT_EQ(ClassDB::get_integer_constant("ScriptLanguageExtension", "LOOKUP_RESULT_MAX"), 11);
 	EXPECT_EQ(ClassDB::get_integer_constant("ScriptLanguageExtension", "LOCATION_OTHER_USER_CODE"), 512);
 	EXPECT_EQ(ClassDB::get_integer_constant("ScriptLanguageExtension", "CODE_COMPLETION_KIND_KEYWORD"), 10);
+
+	// As argument types the enumerations are integers named after the class that publishes them.
+	const struct {
+		PropertyInfo info;
+		const char *class_name;
+	} descriptions[] = {
+		{ MethodArg<ScriptLanguage::ScriptNameCasing>::info(), "ScriptLanguage.ScriptNameCasing" },
+		{ MethodArg<ScriptLanguageExtension::LookupResultType>::info(), "ScriptLanguageExtension.LookupResultType" },
+		{ MethodArg<ScriptLanguageExtension::CodeCompletionLocation>::info(),
+				"ScriptLanguageExtension.CodeCompletionLocation" },
+		{ MethodArg<ScriptLanguageExtension::CodeCompletionKind>::info(), "ScriptLanguageExtension.CodeCompletionKind" },
+	};
+	for (const auto &description : descriptions) {
+		EXPECT_EQ(description.info.type, Variant::INT);
+		EXPECT_TRUE(description.info.usage & PROPERTY_USAGE_CLASS_IS_ENUM);
+		EXPECT_EQ(narrow(description.info.class_name), description.class_name);
+	}
 }
 
 } // namespace

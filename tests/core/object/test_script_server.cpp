@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -408,6 +411,38 @@ TEST_F(ScriptServerTest, SavingKeepsKnownIconsAndSortsByClass) {
 		key_names.push_back(narrow(keys[i]));
 	}
 	EXPECT_EQ(key_names, (std::vector<std::string>{ "class", "language", "path", "base", "icon", "is_abstract", "is_tool" }));
+}
+
+// Exit-time teardown: error reports keep capturing backtraces while the process tears its static data
+// down, after the server's own state is gone. This object is built before main, so it is destroyed after
+// that state; once armed by the test below it captures then and ends the process with status 1 unless
+// nothing was captured and nothing entered.
+struct ExitTimeCapture {
+	ScriptLanguageStub *language = nullptr; // Left registered and running on purpose.
+
+	~ExitTimeCapture() {
+		if (language == nullptr) {
+			return;
+		}
+		const bool captured_nothing = ScriptServer::capture_script_backtraces(true).is_empty();
+		ScriptServer::thread_enter();
+		const bool entered = ScriptServer::thread_is_entered();
+		if (!captured_nothing || entered) {
+			fprintf(stderr, "The script server still captured or entered languages at exit.\n");
+			_exit(1);
+		}
+	}
+} exit_time_capture;
+
+// Runs in a process of its own: the check happens after the test, at exit, and fails the process.
+TEST(IsolatedScriptServerExit, CapturesNothingOnceTheServerIsTornDown) {
+	ensure_object_model_ready();
+	ScriptLanguageStub *language = memnew(ScriptLanguageStub("ExitLang", "exit", "ExitScript"));
+	language->push_frame("_exit_tree", "res://exit.stub", 1);
+	ASSERT_EQ(ScriptServer::register_language(language), OK);
+	ScriptServer::init_languages();
+	ASSERT_EQ(ScriptServer::capture_script_backtraces().size(), 1u);
+	exit_time_capture.language = language;
 }
 
 } // namespace

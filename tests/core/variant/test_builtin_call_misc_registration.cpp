@@ -180,19 +180,31 @@ TEST(BuiltinCallMiscRegistrationTest, ConstCallsRefuseTheStaticMethods) {
 }
 
 // Validated and pointer calls write a heap-held result into the storage the result already owns.
-TEST(BuiltinCallMiscRegistrationTest, HeapHeldResultsAreWrittenInPlace) {
-	const Transform3D transform(Basis::from_scale(Vector3(2, 4, 8)), Vector3(1, 2, 3));
-	Variant base = transform;
-	Variant result = Transform3D();
-	const Transform3D *storage = VariantOpAccess::get<Transform3D>(&result);
-	Variant::get_validated_builtin_method(Variant::TRANSFORM3D, "affine_inverse")(&base, nullptr, 0, &result);
-	EXPECT_EQ(VariantOpAccess::get<Transform3D>(&result), storage);
-	EXPECT_EQ(Transform3D(result), transform.affine_inverse());
+template <class T>
+void expect_written_in_place(const T &p_base, const char *p_method, const T &p_expected) {
+	Variant base = p_base;
+	Variant result = T();
+	const T *storage = VariantOpAccess::get<T>(&result);
+	Variant::get_validated_builtin_method(base.get_type(), p_method)(&base, nullptr, 0, &result);
+	EXPECT_EQ(VariantOpAccess::get<T>(&result), storage) << p_method;
+	EXPECT_EQ(T(result), p_expected) << p_method;
 
-	Transform3D native;
-	Variant::get_ptr_builtin_method(Variant::TRANSFORM3D, "affine_inverse")(
-			const_cast<Transform3D *>(&transform), nullptr, &native, 0);
-	EXPECT_EQ(native, transform.affine_inverse());
+	T native;
+	Variant::get_ptr_builtin_method(base.get_type(), p_method)(const_cast<T *>(&p_base), nullptr, &native, 0);
+	EXPECT_EQ(native, p_expected) << p_method;
+}
+
+TEST(BuiltinCallMiscRegistrationTest, HeapHeldResultsAreWrittenInPlace) {
+	const Transform2D transform2d(2, 0, 0, 4, 1, 2);
+	expect_written_in_place(transform2d, "affine_inverse", transform2d.affine_inverse());
+	const Basis basis = Basis::from_scale(Vector3(2, 4, 8));
+	expect_written_in_place(basis, "inverse", basis.inverse());
+	const AABB box(Vector3(1, 1, 1), Vector3(-2, 3, -4));
+	expect_written_in_place(box, "abs", box.abs());
+	const Transform3D transform(Basis::from_scale(Vector3(2, 4, 8)), Vector3(1, 2, 3));
+	expect_written_in_place(transform, "affine_inverse", transform.affine_inverse());
+	const Projection projection = Projection::create_perspective(70, 1.5f, 0.1f, 50);
+	expect_written_in_place(projection, "flipped_y", projection.flipped_y());
 
 	// The general call repeated into one result keeps its storage too.
 	Variant general = Basis();
@@ -205,8 +217,7 @@ TEST(BuiltinCallMiscRegistrationTest, HeapHeldResultsAreWrittenInPlace) {
 	EXPECT_EQ(Basis(general), Basis::from_scale(Vector3(0.5, 0.5, 0.5)));
 
 	// A projection result through the validated form.
-	Variant projection = Projection();
-	EXPECT_EQ(Projection(validated_method(projection, "flipped_y", {})), Projection().flipped_y());
+	EXPECT_EQ(Projection(validated_method(Projection(), "flipped_y", {})), Projection().flipped_y());
 }
 
 // A static method never reads its base: the general call on any value, the registry's static call

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 using namespace builtin_misc_test;
 
@@ -58,6 +60,34 @@ TEST(BuiltinCallNodePathTest, HashIsUnsignedCachedAndZeroForTheEmptyPath) {
 	EXPECT_EQ(native, relative_hash);
 	EXPECT_EQ(int64_t(relative.hash()), relative_hash);
 	EXPECT_TRUE(errors.empty());
+}
+
+// Paths are shared between threads: the first hash of a shared path may be taken by several at once,
+// and every one of them, like every later reader, sees the one value.
+TEST(BuiltinCallNodePathTest, SharedPathHashesAlikeOnEveryThread) {
+	constexpr int THREAD_COUNT = 4;
+	constexpr int ROUNDS = 50;
+	const uint32_t expected = NodePath("/root/level:position:x").hash();
+	for (int round = 0; round < ROUNDS; round++) {
+		const Variant shared = NodePath("/root/level:position:x");
+		std::vector<int64_t> seen(THREAD_COUNT, -1);
+		std::vector<std::thread> threads;
+		for (int i = 0; i < THREAD_COUNT; i++) {
+			threads.emplace_back([&shared, &seen, i] {
+				Variant result = int64_t(0);
+				Variant::get_validated_builtin_method(Variant::NODE_PATH, "hash")(const_cast<Variant *>(&shared),
+						nullptr, 0, &result);
+				seen[i] = result;
+			});
+		}
+		for (std::thread &thread : threads) {
+			thread.join();
+		}
+		for (int i = 0; i < THREAD_COUNT; i++) {
+			ASSERT_EQ(seen[i], int64_t(expected)) << "round " << round << ", thread " << i;
+		}
+		EXPECT_EQ(method(shared, "hash"), Variant(int64_t(expected)));
+	}
 }
 
 TEST(BuiltinCallNodePathTest, QueriesAndSlices) {

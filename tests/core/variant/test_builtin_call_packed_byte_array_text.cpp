@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,21 @@ TEST(BuiltinCallPackedByteArrayCompression, DecompressChecksItsArgumentsInOrder)
 		EXPECT_EQ(errors.last().message, c.message);
 		EXPECT_EQ(errors.last().function, "func_PackedByteArray_decompress");
 	}
+}
+
+// The buffer is allocated exactly as asked; when that fails nothing is decompressed into it.
+TEST(BuiltinCallPackedByteArrayCompression, AnUnallocatableBufferGivesAnEmptyResult) {
+	const PackedByteArray data = sample_data();
+	const Variant compressed = method(data, "compress", { 1 });
+	const std::vector<uint8_t> before = bytes_of(compressed);
+	for (int64_t size : { std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max() / 2 }) {
+		SCOPED_TRACE(size);
+		ErrorCapture errors;
+		EXPECT_TRUE(PackedByteArray(method(compressed, "decompress", { size, 1 })).is_empty());
+		EXPECT_FALSE(errors.empty());
+		EXPECT_FALSE(errors.has_error(DECOMPRESS_FAILED, "func_PackedByteArray_decompress"));
+	}
+	EXPECT_EQ(bytes_of(compressed), before);
 }
 
 TEST(BuiltinCallPackedByteArrayCompression, TooSmallABufferDependsOnTheMode) {

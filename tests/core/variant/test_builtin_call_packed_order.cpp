@@ -88,8 +88,13 @@ void expect_one_default(Variant::Type p_type, const char *p_method, const Varian
 TEST(BuiltinCallPackedOrderTest, RecordsOfEveryPackedType) {
 	for (const Variant::Type type : PACKED_TYPES) {
 		SCOPED_TRACE(Variant::get_type_name(type).to_utf8_bytes().get_data());
+		for (const char *name : { "reverse", "sort", "bsearch", "slice", "duplicate" }) {
+			EXPECT_FALSE(Variant::is_builtin_method_static(type, name)) << name;
+			EXPECT_FALSE(Variant::is_builtin_method_vararg(type, name)) << name;
+		}
 		for (const char *name : { "reverse", "sort" }) {
 			EXPECT_FALSE(Variant::is_builtin_method_const(type, name)) << name;
+			EXPECT_EQ(Variant::get_builtin_method_argument_type(type, name, 0), Variant::NIL) << name;
 			EXPECT_FALSE(Variant::has_builtin_method_return_value(type, name)) << name;
 			EXPECT_EQ(Variant::get_builtin_method_argument_count(type, name), 0) << name;
 			EXPECT_TRUE(Variant::get_builtin_method_default_arguments(type, name).is_empty()) << name;
@@ -100,12 +105,14 @@ TEST(BuiltinCallPackedOrderTest, RecordsOfEveryPackedType) {
 		EXPECT_EQ(Variant::get_builtin_method_argument_count(type, "bsearch"), 2);
 		EXPECT_EQ(Variant::get_builtin_method_argument_type(type, "bsearch", 0), bsearch_value_type(type));
 		EXPECT_EQ(Variant::get_builtin_method_argument_type(type, "bsearch", 1), Variant::BOOL);
+		EXPECT_EQ(Variant::get_builtin_method_argument_type(type, "bsearch", 2), Variant::NIL);
 		expect_one_default(type, "bsearch", true);
 
 		EXPECT_TRUE(Variant::is_builtin_method_const(type, "slice"));
 		EXPECT_EQ(Variant::get_builtin_method_return_type(type, "slice"), type);
 		EXPECT_EQ(Variant::get_builtin_method_argument_type(type, "slice", 0), Variant::INT);
 		EXPECT_EQ(Variant::get_builtin_method_argument_type(type, "slice", 1), Variant::INT);
+		EXPECT_EQ(Variant::get_builtin_method_argument_type(type, "slice", 2), Variant::NIL);
 		expect_one_default(type, "slice", 2147483647);
 
 		EXPECT_TRUE(Variant::is_builtin_method_const(type, "duplicate"));

@@ -215,6 +215,19 @@ const Reinterpretation REINTERPRETATIONS[] = {
 			"PackedByteArray size must be a multiple of 16 (size of Color variant) to convert to PackedColorArray." },
 };
 
+TEST(BuiltinCallPackedCopyTest, ReinterpretationRecords) {
+	for (const Reinterpretation &r : REINTERPRETATIONS) {
+		const Variant::Type bytes = Variant::PACKED_BYTE_ARRAY;
+		EXPECT_TRUE(Variant::is_builtin_method_const(bytes, r.method)) << r.method;
+		EXPECT_TRUE(Variant::has_builtin_method_return_value(bytes, r.method)) << r.method;
+		EXPECT_EQ(Variant::get_builtin_method_return_type(bytes, r.method), r.result) << r.method;
+		EXPECT_EQ(Variant::get_builtin_method_argument_count(bytes, r.method), 0) << r.method;
+		EXPECT_EQ(Variant::get_builtin_method_argument_type(bytes, r.method, 0), Variant::NIL) << r.method;
+		EXPECT_TRUE(Variant::get_builtin_method_default_arguments(bytes, r.method).is_empty()) << r.method;
+		EXPECT_FALSE(Variant::has_builtin_method(r.result, r.method)) << r.method;
+	}
+}
+
 // Bytes that no float conversion would keep: signalling NaNs, negative zeros, odd payloads.
 std::vector<uint8_t> awkward_bytes(int64_t p_count) {
 	const uint8_t pattern[] = { 0x01, 0x00, 0xA0, 0x7F, 0x00, 0x00, 0x00, 0x80, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00,
@@ -250,7 +263,7 @@ TEST(BuiltinCallPackedCopyTest, ReinterpretationsRoundTripBitForBit) {
 
 TEST(BuiltinCallPackedCopyTest, ReinterpretationsRefuseAPartialElement) {
 	for (const Reinterpretation &r : REINTERPRETATIONS) {
-		for (const int64_t count : { int64_t(1), r.element_size - 1, r.element_size + 3 }) {
+		for (const int64_t count : { int64_t(1), r.element_size - 1, r.element_size + 2, r.element_size + 3 }) {
 			ErrorCapture errors;
 			const Variant converted = method(packed_bytes(awkward_bytes(count)), r.method);
 			EXPECT_EQ(converted.get_type(), r.result);

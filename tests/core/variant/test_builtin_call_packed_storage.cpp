@@ -1,6 +1,7 @@
 #include "core/math/color.h"
 #include "core/math/vector4.h"
 #include "core/os/memory.h"
+#include "core/string/string_name.h"
 #include "core/string/ustring.h"
 #include "core/variant/variant.h"
 
@@ -323,6 +324,94 @@ TEST(BuiltinCallPackedStorageTest, AFailedShrinkKeepsTheLargerBufferAndFinishes)
 	EXPECT_EQ(method(value, "get", { 22 }), Variant("kept"));
 	EXPECT_EQ(call_with_refusals(value, "erase", { "kept" }), Variant(true));
 	EXPECT_EQ(method(value, "size"), Variant(23));
+
+	// A shared buffer has no buffer of its own to keep: shrinking needs a private copy, and without
+	// one the array stays as it was, still shared.
+	const PackedStringArray sharer = value;
+	errors.clear();
+	EXPECT_EQ(call_with_refusals(value, "resize", { 2 }), Variant(ERR_OUT_OF_MEMORY));
+	EXPECT_TRUE(errors.has_error("Parameter \"mem_new\" is null.", "_alloc_exact"));
+	EXPECT_EQ(method(value, "size"), Variant(23));
+	EXPECT_EQ(PackedStringArray(value).ptr(), sharer.ptr());
+}
+
+// Compiled scripts and extensions call these entries in tight loops: on an array with room to spare
+// they must not touch the heap at all, so every request is refused while they run.
+TEST(BuiltinCallPackedStorageTest, ValidatedAndPointerEntriesUseTheHeapOnlyToGrow) {
+	struct EntryCase {
+		const char *method;
+		std::vector<Variant> args;
+	};
+	// Applied in turn to [1, 2, 3] with capacity 4; none of them needs a new buffer.
+	const std::vector<EntryCase> cases = {
+		{ "get", { 1 } },
+		{ "set", { 0, 5 } },
+		{ "size", {} },
+		{ "is_empty", {} },
+		{ "has", { 2 } },
+		{ "find", { 3, 0 } },
+		{ "rfind", { 3, -1 } },
+		{ "count", { 5 } },
+		{ "push_back", { 6 } },
+		{ "fill", { 7 } },
+		{ "remove_at", { 0 } },
+		{ "insert", { 1, 8 } },
+		{ "erase", { 8 } },
+		{ "append_array", { PackedInt32Array() } },
+	};
+	Variant value = PackedInt32Array({ 1, 2, 3, 4 });
+	method(value, "resize", { 3 });
+	ASSERT_EQ(capacity_of(value), 4u);
+	for (const EntryCase &entry : cases) {
+		SCOPED_TRACE(entry.method);
+		const StringName name(entry.method);
+		std::vector<const Variant *> pointers;
+		for (const Variant &arg : entry.args) {
+			pointers.push_back(&arg);
+		}
+		Variant result;
+		if (Variant::has_builtin_method_return_value(Variant::PACKED_INT32_ARRAY, name)) {
+			Callable::CallError made;
+			Variant::construct(Variant::get_builtin_method_return_type(Variant::PACKED_INT32_ARRAY, name), result,
+					nullptr, 0, made);
+		}
+		const BuiltinMethodValidatedCall validated = Variant::get_validated_builtin_method(Variant::PACKED_INT32_ARRAY, name);
+		ErrorCapture errors;
+		memory_fail_allocations(0, 1000);
+		validated(&value, pointers.data(), int(pointers.size()), &result);
+		memory_fail_allocations(0, 0);
+		EXPECT_TRUE(errors.empty());
+	}
+	EXPECT_TRUE(holds(value, PackedInt32Array({ 7, 7, 7 })));
+
+	// The pointer entries on a raw array, strings included: reading and replacing share the text.
+	PackedStringArray strings = { "a", "b", "c" };
+	const String text = "b";
+	const int64_t index = 2;
+	const int64_t from = -1;
+	const void *set_args[] = { &index, &text };
+	const void *find_args[] = { &text, &from };
+	String read;
+	int64_t found = -9;
+	int64_t counted = -9;
+	const auto entry = [](const char *p_method) {
+		return Variant::get_ptr_builtin_method(Variant::PACKED_STRING_ARRAY, StringName(p_method));
+	};
+	const BuiltinMethodPtrCall set = entry("set");
+	const BuiltinMethodPtrCall get = entry("get");
+	const BuiltinMethodPtrCall rfind = entry("rfind");
+	const BuiltinMethodPtrCall count = entry("count");
+	ErrorCapture errors;
+	memory_fail_allocations(0, 1000);
+	set(&strings, set_args, nullptr, 2);
+	get(&strings, set_args, &read, 1);
+	rfind(&strings, find_args, &found, 2);
+	count(&strings, find_args, &counted, 1);
+	memory_fail_allocations(0, 0);
+	EXPECT_TRUE(errors.empty());
+	EXPECT_EQ(read.ptr(), text.ptr());
+	EXPECT_EQ(found, 2);
+	EXPECT_EQ(counted, 2);
 }
 
 TEST(BuiltinCallPackedStorageDeathTest, CopyOnWriteFailuresOfSetAndFillStopTheProcess) {
@@ -341,6 +430,15 @@ TEST(BuiltinCallPackedStorageDeathTest, CopyOnWriteFailuresOfSetAndFillStopThePr
 				call_with_refusals(value, "fill", { "b" });
 			},
 			fatal);
+	// Removal from a shared buffer needs a private copy too; unlike a shrink there is no buffer of its
+	// own to fall back on.
+	EXPECT_DEATH(
+			{
+				const Variant value = PackedInt32Array({ 1, 2, 3 });
+				const PackedInt32Array sharer = value;
+				call_with_refusals(value, "remove_at", { 0 });
+			},
+			"FATAL: Condition \"err\" is true\\.");
 }
 
 } // namespace
