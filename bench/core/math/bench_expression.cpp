@@ -1,3 +1,5 @@
+#include "bench/core/variant/builtin_method_bench_setup.h"
+#include "bench/core/string/string_name_bench_setup.h"
 #include "core/math/expression.h"
 #include "core/string/string_name.h"
 #include "core/variant/array.h"
@@ -19,10 +21,10 @@ const char *const TEXT = "sin(x) * 2 + y / 3 - (x * y) + sqrt(x * x + y * y)";
 
 void ensure_tables() {
 	static const bool ready = [] {
-		StringName::setup();
+		ensure_string_names_for_bench();
 		register_variant_constructors();
 		register_variant_operators();
-		register_utility_functions();
+		ensure_utility_functions_for_bench();
 		return true;
 	}();
 	(void)ready;

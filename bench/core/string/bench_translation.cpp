@@ -1,3 +1,4 @@
+#include "bench/core/string/string_name_bench_setup.h"
 #include "core/os/memory.h"
 #include "core/os/thread.h"
 #include "core/string/optimized_translation.h"
@@ -22,7 +23,7 @@ namespace {
 void ensure_engine() {
 	static const bool ready = [] {
 		Thread::make_main_thread();
-		StringName::setup();
+		ensure_string_names_for_bench();
 		register_variant_constructors();
 		register_variant_operators();
 		register_translation_classes();

@@ -1,3 +1,4 @@
+#include "bench/core/variant/builtin_method_bench_setup.h"
 #include "core/math/random_pcg.h"
 #include "core/string/string_name.h"
 #include "core/variant/array.h"
@@ -19,7 +20,7 @@ constexpr int64_t COUNT = 1000000;
 
 void ensure_registered() {
 	static const bool registered = [] {
-		StringName::setup();
+		ensure_string_names_for_bench();
 		register_variant_operators();
 		return true;
 	}();

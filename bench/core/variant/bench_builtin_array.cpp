@@ -1,4 +1,4 @@
-#include "bench/core/string/string_name_bench_setup.h"
+#include "bench/core/variant/builtin_method_bench_setup.h"
 #include "core/math/random_pcg.h"
 #include "core/string/string_name.h"
 #include "core/variant/array.h"
@@ -25,9 +25,7 @@ void ensure_registered() {
 	static const bool registered = [] {
 		ensure_string_names_for_bench();
 		register_variant_operators();
-		if (!Variant::has_builtin_method(Variant::ARRAY, "get")) {
-			register_variant_methods();
-		}
+		ensure_builtin_methods_for_bench();
 		return true;
 	}();
 	(void)registered;

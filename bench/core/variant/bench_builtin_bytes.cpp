@@ -1,4 +1,4 @@
-#include "bench/core/string/string_name_bench_setup.h"
+#include "bench/core/variant/builtin_method_bench_setup.h"
 #include "core/string/string_name.h"
 #include "core/string/ustring.h"
 #include "core/variant/variant.h"
@@ -23,8 +23,7 @@ constexpr int64_t MIB = 1024 * 1024;
 
 void ensure_registered() {
 	static const bool registered = [] {
-		ensure_string_names_for_bench();
-		register_variant_methods();
+		ensure_builtin_methods_for_bench();
 		return true;
 	}();
 	(void)registered;

@@ -1,3 +1,4 @@
+#include "bench/core/variant/builtin_method_bench_setup.h"
 #include "bench/core/string/string_name_bench_setup.h"
 #include "core/string/string_name.h"
 #include "core/string/ustring.h"
@@ -22,7 +23,7 @@ namespace {
 void ensure_registered() {
 	static const bool registered = [] {
 		ensure_string_names_for_bench();
-		register_variant_methods();
+		ensure_builtin_methods_for_bench();
 		return true;
 	}();
 	(void)registered;

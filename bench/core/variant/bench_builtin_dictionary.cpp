@@ -1,4 +1,4 @@
-#include "bench/core/string/string_name_bench_setup.h"
+#include "bench/core/variant/builtin_method_bench_setup.h"
 #include "core/math/vector3.h"
 #include "core/string/string_name.h"
 #include "core/variant/callable.h"
@@ -20,10 +20,7 @@ constexpr int64_t ENTRIES = 256;
 
 void ensure_registered() {
 	static const bool registered = [] {
-		ensure_string_names_for_bench();
-		if (!Variant::has_builtin_method(Variant::DICTIONARY, "get")) {
-			register_variant_methods();
-		}
+		ensure_builtin_methods_for_bench();
 		return true;
 	}();
 	(void)registered;

@@ -1,4 +1,4 @@
-#include "bench/core/string/string_name_bench_setup.h"
+#include "bench/core/variant/builtin_method_bench_setup.h"
 #include "core/string/string_name.h"
 #include "core/variant/variant.h"
 #include "core/variant/variant_call.h"
@@ -20,10 +20,7 @@ constexpr int64_t APPENDS = 4096;
 
 void ensure_registered() {
 	static const bool registered = [] {
-		ensure_string_names_for_bench();
-		if (!Variant::has_builtin_method(Variant::PACKED_INT32_ARRAY, "push_back")) {
-			register_variant_methods();
-		}
+		ensure_builtin_methods_for_bench();
 		return true;
 	}();
 	(void)registered;

@@ -1,3 +1,4 @@
+#include "bench/core/variant/builtin_method_bench_setup.h"
 #include "bench/core/string/string_name_bench_setup.h"
 #include "core/math/random_pcg.h"
 #include "core/string/string_name.h"
@@ -24,11 +25,7 @@ constexpr int64_t SEARCHES = 1024;
 
 void ensure_registered() {
 	static const bool registered = [] {
-		ensure_string_names_for_bench();
-		// Another benchmark of the same process may have registered them already.
-		if (!Variant::has_builtin_method(Variant::PACKED_FLOAT32_ARRAY, "sort")) {
-			register_variant_methods();
-		}
+		ensure_builtin_methods_for_bench();
 		return true;
 	}();
 	(void)registered;

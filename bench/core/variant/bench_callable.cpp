@@ -1,3 +1,4 @@
+#include "bench/core/variant/builtin_method_bench_setup.h"
 #include "core/object/callable_method_pointer.h"
 #include "core/object/object.h"
 #include "core/object/class_db.h"
@@ -50,7 +51,7 @@ void ensure_callable_bench_ready() {
 		Thread::make_main_thread();
 		Object::initialize_class();
 		ClassDB::register_class<BenchCallTarget>();
-		register_variant_methods();
+		ensure_builtin_methods_for_bench();
 		return true;
 	}();
 	(void)ready;

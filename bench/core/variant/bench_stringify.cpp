@@ -1,3 +1,4 @@
+#include "bench/core/variant/builtin_method_bench_setup.h"
 #include "core/string/string_name.h"
 #include "core/string/ustring.h"
 #include "core/variant/array.h"
@@ -19,7 +20,7 @@ constexpr int64_t ELEMENT_COUNT = 100000;
 
 void ensure_setup() {
 	static const bool ready = [] {
-		StringName::setup();
+		ensure_string_names_for_bench();
 		return true;
 	}();
 	(void)ready;

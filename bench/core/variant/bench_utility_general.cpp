@@ -1,3 +1,4 @@
+#include "bench/core/variant/builtin_method_bench_setup.h"
 #include "bench/core/string/string_name_bench_setup.h"
 #include "core/string/string_name.h"
 #include "core/variant/array.h"
@@ -19,7 +20,7 @@ void ensure_utility_registered() {
 	static const bool registered = [] {
 		ensure_string_names_for_bench();
 		register_variant_operators();
-		register_utility_functions();
+		ensure_utility_functions_for_bench();
 		return true;
 	}();
 	(void)registered;

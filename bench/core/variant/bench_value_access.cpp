@@ -1,3 +1,4 @@
+#include "bench/core/variant/builtin_method_bench_setup.h"
 #include "core/math/vector3.h"
 #include "core/string/string_name.h"
 #include "core/templates/vector.h"
@@ -22,7 +23,7 @@ constexpr int64_t ELEMENTS = 1024;
 
 void ensure_registered() {
 	static const bool registered = [] {
-		StringName::setup();
+		ensure_string_names_for_bench();
 		register_variant_setters_getters();
 		return true;
 	}();

@@ -1,3 +1,4 @@
+#include "bench/core/variant/builtin_method_bench_setup.h"
 #include "core/math/transform_3d.h"
 #include "core/math/vector3.h"
 #include "core/string/string_name.h"
@@ -17,7 +18,7 @@ namespace {
 
 void ensure_registered() {
 	static const bool registered = [] {
-		StringName::setup();
+		ensure_string_names_for_bench();
 		register_variant_operators();
 		return true;
 	}();
