@@ -51,44 +51,11 @@ String ScriptLanguage::get_global_class_name(const String &, String *, String *,
 }
 
 void ScriptLanguage::get_core_type_words(List<String> *p_core_type_words) const {
-	static const char *const WORDS[] = {
-		"String",
-		"Vector2",
-		"Vector2i",
-		"Rect2",
-		"Rect2i",
-		"Vector3",
-		"Vector3i",
-		"Transform2D",
-		"Vector4",
-		"Vector4i",
-		"Plane",
-		"Quaternion",
-		"AABB",
-		"Basis",
-		"Transform3D",
-		"Projection",
-		"Color",
-		"StringName",
-		"NodePath",
-		"RID",
-		"Callable",
-		"Signal",
-		"Dictionary",
-		"Array",
-		"PackedByteArray",
-		"PackedInt32Array",
-		"PackedInt64Array",
-		"PackedFloat32Array",
-		"PackedFloat64Array",
-		"PackedStringArray",
-		"PackedVector2Array",
-		"PackedVector3Array",
-		"PackedColorArray",
-		"PackedVector4Array",
-	};
-	for (const char *word : WORDS) {
-		p_core_type_words->push_back(word);
+	// Every built-in type name from String on, except Object.
+	for (int32_t type = Variant::STRING; type < Variant::VARIANT_MAX; type++) {
+		if (type != Variant::OBJECT) {
+			p_core_type_words->push_back(Variant::get_type_name(Variant::Type(type)));
+		}
 	}
 }
 

@@ -29,6 +29,27 @@
 #include <type_traits>
 #include <utility>
 
+// Parameter i takes argument i, else the default at i - N + D; surplus arguments are ignored. False,
+// with the too-few error, when even the defaults cannot complete the call.
+inline bool take_arguments_with_defaults(const Variant **p_args, int p_argcount, const Vector<Variant> &p_defaults,
+		int32_t p_parameter_count, const Variant **r_taken, Callable::CallError &r_error) {
+	const int64_t default_count = p_defaults.size();
+	for (int32_t i = 0; i < p_parameter_count; i++) {
+		if (i < p_argcount) {
+			r_taken[i] = p_args[i];
+			continue;
+		}
+		const int64_t default_index = int64_t(i) - p_parameter_count + default_count;
+		if (default_index < 0) {
+			r_error.error = Callable::CallError::CALL_ERROR_TOO_FEW_ARGUMENTS;
+			r_error.expected = p_parameter_count;
+			return false;
+		}
+		r_taken[i] = &p_defaults[default_index];
+	}
+	return true;
+}
+
 // How the base arrives: as the value of the registered type, or, for the STRING_NAME twins of the
 // String methods, as a StringName whose text stands in for the String.
 template <class B, class Held>
@@ -201,8 +222,8 @@ struct BuiltinEntries<Held, Op, BuiltinParameters<P...>> {
 		}
 	}
 
-	// Parameter i takes argument i, else the default at i - N + D; surplus arguments are ignored. A call
-	// that even the defaults cannot complete is refused before anything runs, leaving the result alone.
+	// A call that even the defaults cannot complete is refused before anything runs, leaving the result
+	// alone.
 	// A method without a result leaves Nil in it when CLEAR_VOID_RESULT, else what the caller passed.
 	template <bool CLEAR_VOID_RESULT>
 	static void _checked_call(Variant *p_base, const Variant **p_args, int p_argcount, Variant &r_ret,
@@ -215,19 +236,8 @@ struct BuiltinEntries<Held, Op, BuiltinParameters<P...>> {
 			_call(p_base, nullptr, r_ret, std::index_sequence<>());
 		} else {
 			const Variant *taken[ARGUMENT_COUNT];
-			const int64_t default_count = p_defaults.size();
-			for (int32_t i = 0; i < ARGUMENT_COUNT; i++) {
-				if (i < p_argcount) {
-					taken[i] = p_args[i];
-					continue;
-				}
-				const int64_t default_index = int64_t(i) - ARGUMENT_COUNT + default_count;
-				if (default_index < 0) {
-					r_error.error = Callable::CallError::CALL_ERROR_TOO_FEW_ARGUMENTS;
-					r_error.expected = ARGUMENT_COUNT;
-					return;
-				}
-				taken[i] = &p_defaults[default_index];
+			if (!take_arguments_with_defaults(p_args, p_argcount, p_defaults, ARGUMENT_COUNT, taken, r_error)) {
+				return;
 			}
 			r_error.error = Callable::CallError::CALL_OK;
 			if constexpr (CLEAR_VOID_RESULT && std::is_void_v<R>) {

@@ -215,19 +215,8 @@ struct PackedEntries<Op, HANDLING, BuiltinParameters<P...>> {
 	static void call(Variant *p_base, const Variant **p_args, int p_argcount, Variant &r_ret,
 			const Vector<Variant> &p_defaults, Callable::CallError &r_error) {
 		const Variant *taken[ARGUMENT_COUNT > 0 ? ARGUMENT_COUNT : 1] = {};
-		const int64_t default_count = p_defaults.size();
-		for (int32_t i = 0; i < ARGUMENT_COUNT; i++) {
-			if (i < p_argcount) {
-				taken[i] = p_args[i];
-				continue;
-			}
-			const int64_t default_index = int64_t(i) - ARGUMENT_COUNT + default_count;
-			if (default_index < 0) {
-				r_error.error = Callable::CallError::CALL_ERROR_TOO_FEW_ARGUMENTS;
-				r_error.expected = ARGUMENT_COUNT;
-				return;
-			}
-			taken[i] = &p_defaults[default_index];
+		if (!take_arguments_with_defaults(p_args, p_argcount, p_defaults, ARGUMENT_COUNT, taken, r_error)) {
+			return;
 		}
 		if constexpr (std::is_void_v<R> && HANDLING == PackedResultHandling::CLEAR_WITHOUT_RESULT) {
 			r_ret = Variant();

@@ -5,6 +5,7 @@
 #include "core/object/class_db.h"
 #include "core/object/method_bind.h"
 
+#include "tests/support/bound_method_call.h"
 #include "tests/core/io/file_access_test_support.h"
 #include "tests/core/object/bound_method_cleanup.h"
 #include "tests/core/object/object_test_access.h"
@@ -348,47 +349,34 @@ TEST_F(DirAccessTest, ScriptClassBindsItsMethodsInOrder) {
 	EXPECT_EQ(String(open_info.return_val.class_name), String("DirAccess"));
 }
 
-Variant call_bound(Object *p_object, const char *p_method, const std::vector<Variant> &p_args) {
-	MethodBind *bind = ClassDB::get_method("DirAccess", p_method);
-	EXPECT_NE(bind, nullptr) << p_method;
-	if (bind == nullptr) {
-		return Variant();
-	}
-	std::vector<const Variant *> pointers;
-	for (const Variant &arg : p_args) {
-		pointers.push_back(&arg);
-	}
-	Callable::CallError error;
-	const Variant result = bind->call(p_object, pointers.data(), int(pointers.size()), error);
-	EXPECT_EQ(error.error, Callable::CallError::CALL_OK) << p_method;
-	return result;
-}
-
 TEST_F(DirAccessTest, ScriptMethodsMakeAndCopyTrees) {
 	register_dir_access();
 	IoTempFolder folder;
 	FolderTestOS os;
 	os.temp_dir = folder.text();
 
-	EXPECT_EQ(int64_t(call_bound(nullptr, "make_dir_recursive_absolute", { folder.text_at("a/b") })), int64_t(OK));
+	EXPECT_EQ(int64_t(call_bound(nullptr, "DirAccess",
+				"make_dir_recursive_absolute", { folder.text_at("a/b") })), int64_t(OK));
 	Ref<DirAccess> da = DirAccess::open(folder.text_at("a"));
 	ASSERT_TRUE(da.is_valid());
-	EXPECT_EQ(int64_t(call_bound(da.ptr(), "make_dir_recursive", { String("c/d") })), int64_t(OK));
+	EXPECT_EQ(int64_t(call_bound(da.ptr(), "DirAccess", "make_dir_recursive", { String("c/d") })), int64_t(OK));
 	EXPECT_TRUE(da->dir_exists(folder.text_at("a/c/d")));
 
 	ASSERT_TRUE(write_native_file(folder.at("a/f"), "bytes"));
-	EXPECT_EQ(int64_t(call_bound(da.ptr(), "copy", { folder.text_at("a/f"), folder.text_at("a/g") })), int64_t(OK));
-	EXPECT_EQ(int64_t(call_bound(nullptr, "copy_absolute", { folder.text_at("a/g"), folder.text_at("a/b/h") })),
+	EXPECT_EQ(int64_t(call_bound(da.ptr(), "DirAccess",
+				"copy", { folder.text_at("a/f"), folder.text_at("a/g") })), int64_t(OK));
+	EXPECT_EQ(int64_t(call_bound(nullptr, "DirAccess",
+				"copy_absolute", { folder.text_at("a/g"), folder.text_at("a/b/h") })),
 			int64_t(OK));
 	EXPECT_EQ(read_native_file(folder.at("a/b/h")), "bytes");
 
 	// Made with the defaults: no prefix, not kept.
 	std::string made;
 	{
-		const Variant temp = call_bound(nullptr, "create_temp", {});
+		const Variant temp = call_bound(nullptr, "DirAccess", "create_temp", {});
 		DirAccess *temp_da = Object::cast_to<DirAccess>(static_cast<Object *>(temp));
 		ASSERT_NE(temp_da, nullptr);
-		EXPECT_EQ(call_bound(nullptr, "get_open_error", {}), Variant(int64_t(OK)));
+		EXPECT_EQ(call_bound(nullptr, "DirAccess", "get_open_error", {}), Variant(int64_t(OK)));
 		made = utf8_of(temp_da->get_current_dir());
 		EXPECT_EQ(made.rfind(folder.get() + "/", 0), 0u);
 		EXPECT_TRUE(temp_da->dir_exists(String(made.c_str())));

@@ -11,6 +11,7 @@
 
 #include "tests/core/object/bound_method_cleanup.h"
 #include "tests/core/object/object_test_access.h"
+#include "tests/support/bound_method_call.h"
 
 #include <gtest/gtest.h>
 
@@ -37,23 +38,6 @@ inline void register_a_star_classes() {
 }
 
 // Calls a bound method as a script would, through its bind; the call must succeed.
-inline Variant call_bound(Object *p_object, const char *p_class, const char *p_method,
-		std::initializer_list<Variant> p_args) {
-	MethodBind *bind = ClassDB::get_method(p_class, p_method);
-	EXPECT_NE(bind, nullptr) << p_class << "." << p_method;
-	if (bind == nullptr) {
-		return Variant();
-	}
-	std::vector<const Variant *> pointers;
-	for (const Variant &arg : p_args) {
-		pointers.push_back(&arg);
-	}
-	Callable::CallError error;
-	const Variant result = bind->call(p_object, pointers.data(), int(pointers.size()), error);
-	EXPECT_EQ(error.error, Callable::CallError::CALL_OK) << p_class << "." << p_method;
-	return result;
-}
-
 // A test-double script instance whose methods are test functions; a name in `failing` is a method
 // whose calls fail. Every call is logged as "name(arg,arg)".
 class CostScriptInstance : public ScriptInstanceStub {

@@ -9,6 +9,7 @@
 #include "core/variant/variant.h"
 
 #include "math_test_support.h"
+#include "tests/support/bound_method_call.h"
 #include "tests/core/object/bound_method_cleanup.h"
 #include "tests/support/error_capture.h"
 
@@ -356,22 +357,6 @@ void register_triangle_mesh() {
 	}
 }
 
-Variant call_bound(Object *p_object, const char *p_method, std::initializer_list<Variant> p_args) {
-	MethodBind *bind = ClassDB::get_method("TriangleMesh", p_method);
-	EXPECT_NE(bind, nullptr) << p_method;
-	if (bind == nullptr) {
-		return Variant();
-	}
-	std::vector<const Variant *> pointers;
-	for (const Variant &arg : p_args) {
-		pointers.push_back(&arg);
-	}
-	Callable::CallError error;
-	const Variant result = bind->call(p_object, pointers.data(), int(pointers.size()), error);
-	EXPECT_EQ(error.error, Callable::CallError::CALL_OK) << p_method;
-	return result;
-}
-
 } // namespace
 
 TEST(TriangleMeshClass, IsARegisteredRefCountedWithFourScriptMethods) {
@@ -402,15 +387,17 @@ TEST(TriangleMeshClass, ScriptMethodsGiveFacesAndHitDictionaries) {
 	ASSERT_TRUE(mesh.is_valid());
 
 	// Before any build every query is empty.
-	EXPECT_TRUE(Dictionary(call_bound(mesh.ptr(), "intersect_ray", { Vector3(0, 0, 5), Vector3(0, 0, -1) })).is_empty());
+	EXPECT_TRUE(Dictionary(call_bound(mesh.ptr(), "TriangleMesh",
+				"intersect_ray", { Vector3(0, 0, 5), Vector3(0, 0, -1) })).is_empty());
 
 	Vector<Vector3> faces;
 	add_square(faces, 0);
-	EXPECT_TRUE(bool(call_bound(mesh.ptr(), "create_from_faces", { Variant(faces) })));
-	const PackedVector3Array stored = call_bound(mesh.ptr(), "get_faces", {});
+	EXPECT_TRUE(bool(call_bound(mesh.ptr(), "TriangleMesh", "create_from_faces", { Variant(faces) })));
+	const PackedVector3Array stored = call_bound(mesh.ptr(), "TriangleMesh", "get_faces", {});
 	EXPECT_EQ(stored.size(), 6);
 
-	const Dictionary hit = call_bound(mesh.ptr(), "intersect_segment", { Vector3(0.5f, 0.25f, 5), Vector3(0.5f, 0.25f, -5) });
+	const Dictionary hit = call_bound(mesh.ptr(), "TriangleMesh",
+				"intersect_segment", { Vector3(0.5f, 0.25f, 5), Vector3(0.5f, 0.25f, -5) });
 	ASSERT_EQ(hit.size(), 3);
 	const LocalVector<Variant> keys = hit.keys_in_order();
 	EXPECT_EQ(String(keys[0]), String("position"));
@@ -420,10 +407,12 @@ TEST(TriangleMeshClass, ScriptMethodsGiveFacesAndHitDictionaries) {
 	EXPECT_EQ(Vector3(hit["normal"]), Vector3(0, 0, 1));
 	EXPECT_EQ(int64_t(hit["face_index"]), 0);
 
-	const Dictionary ray_hit = call_bound(mesh.ptr(), "intersect_ray", { Vector3(-0.5f, 0.25f, -5), Vector3(0, 0, 1) });
+	const Dictionary ray_hit = call_bound(mesh.ptr(), "TriangleMesh",
+				"intersect_ray", { Vector3(-0.5f, 0.25f, -5), Vector3(0, 0, 1) });
 	ASSERT_EQ(ray_hit.size(), 3);
 	EXPECT_EQ(Vector3(ray_hit["normal"]), Vector3(0, 0, -1));
 	EXPECT_EQ(int64_t(ray_hit["face_index"]), 1);
 
-	EXPECT_TRUE(Dictionary(call_bound(mesh.ptr(), "intersect_segment", { Vector3(5, 5, 5), Vector3(5, 5, -5) })).is_empty());
+	EXPECT_TRUE(Dictionary(call_bound(mesh.ptr(), "TriangleMesh",
+				"intersect_segment", { Vector3(5, 5, 5), Vector3(5, 5, -5) })).is_empty());
 }

@@ -4,6 +4,7 @@
 #include "core/object/method_bind.h"
 #include "core/object/property_info.h"
 
+#include "tests/support/bound_method_call.h"
 #include "tests/core/object/test_undo_redo.h"
 #include "tests/support/error_capture.h"
 
@@ -19,19 +20,7 @@ class UndoRedoBindings : public UndoRedoFixture {
 protected:
 	// Calls a bound method as a script would; the call itself must succeed.
 	Variant call(const char *p_method, std::initializer_list<Variant> p_args = {}) {
-		MethodBind *bind = ClassDB::get_method("UndoRedo", p_method);
-		EXPECT_NE(bind, nullptr) << p_method;
-		if (bind == nullptr) {
-			return Variant();
-		}
-		std::vector<const Variant *> pointers;
-		for (const Variant &arg : p_args) {
-			pointers.push_back(&arg);
-		}
-		Callable::CallError error;
-		const Variant result = bind->call(undo_redo, pointers.data(), int(pointers.size()), error);
-		EXPECT_EQ(error.error, Callable::CallError::CALL_OK) << p_method;
-		return result;
+		return call_bound(undo_redo, "UndoRedo", p_method, p_args);
 	}
 };
 

@@ -2,6 +2,7 @@
 #include "core/object/method_bind.h"
 #include "core/object/worker_thread_pool.h"
 
+#include "tests/support/bound_method_call.h"
 #include "tests/core/object/bound_method_cleanup.h"
 #include "tests/core/object/test_worker_thread_pool_support.h"
 #include "tests/support/error_capture.h"
@@ -175,22 +176,6 @@ void register_pool_class() {
 	}
 }
 
-Variant call_script(WorkerThreadPool *p_pool, const char *p_method, std::initializer_list<Variant> p_args) {
-	MethodBind *bind = ClassDB::get_method("WorkerThreadPool", p_method);
-	EXPECT_NE(bind, nullptr) << p_method;
-	if (bind == nullptr) {
-		return Variant();
-	}
-	std::vector<const Variant *> pointers;
-	for (const Variant &arg : p_args) {
-		pointers.push_back(&arg);
-	}
-	Callable::CallError error;
-	const Variant result = bind->call(p_pool, pointers.data(), int(pointers.size()), error);
-	EXPECT_EQ(error.error, Callable::CallError::CALL_OK) << p_method;
-	return result;
-}
-
 TEST(WorkerThreadPoolScript, MethodsAreBoundWithTheirDefaults) {
 	register_pool_class();
 	struct Expected {
@@ -240,9 +225,9 @@ TEST(WorkerThreadPoolScript, GroupWithDefaultsPassesEachIndex) {
 		std::lock_guard<std::mutex> lock(mutex);
 		indices.insert(int64_t(*p_args[0]));
 	});
-	const Variant group = call_script(pool.get(), "add_group_task", { action, 20 });
+	const Variant group = call_bound(pool.get(), "WorkerThreadPool", "add_group_task", { action, 20 });
 	ASSERT_EQ(group.get_type(), Variant::INT);
-	call_script(pool.get(), "wait_for_group_task_completion", { group });
+	call_bound(pool.get(), "WorkerThreadPool", "wait_for_group_task_completion", { group });
 	EXPECT_EQ(bad_calls, 0);
 	ASSERT_EQ(indices.size(), 20u);
 	int64_t expected = 0;
@@ -251,11 +236,11 @@ TEST(WorkerThreadPoolScript, GroupWithDefaultsPassesEachIndex) {
 	}
 
 	std::atomic<int> runs{ 0 };
-	const Variant task = call_script(pool.get(), "add_task", { work([&runs] { runs++; }) });
-	EXPECT_EQ(call_script(pool.get(), "wait_for_task_completion", { task }), Variant(int64_t(OK)));
+	const Variant task = call_bound(pool.get(), "WorkerThreadPool", "add_task", { work([&runs] { runs++; }) });
+	EXPECT_EQ(call_bound(pool.get(), "WorkerThreadPool", "wait_for_task_completion", { task }), Variant(int64_t(OK)));
 	EXPECT_EQ(runs, 1);
-	EXPECT_EQ(call_script(pool.get(), "get_caller_task_id", {}), Variant(int64_t(-1)));
-	EXPECT_EQ(call_script(pool.get(), "get_caller_group_id", {}), Variant(int64_t(-1)));
+	EXPECT_EQ(call_bound(pool.get(), "WorkerThreadPool", "get_caller_task_id", {}), Variant(int64_t(-1)));
+	EXPECT_EQ(call_bound(pool.get(), "WorkerThreadPool", "get_caller_group_id", {}), Variant(int64_t(-1)));
 }
 
 TEST(WorkerThreadPoolScript, UnknownIdsAreReportedNotTrusted) {
@@ -263,11 +248,11 @@ TEST(WorkerThreadPoolScript, UnknownIdsAreReportedNotTrusted) {
 	PoolHolder pool;
 	pool->init(2, 0.3f);
 	ErrorCapture errors;
-	EXPECT_EQ(call_script(pool.get(), "wait_for_task_completion", { int64_t(12345) }),
+	EXPECT_EQ(call_bound(pool.get(), "WorkerThreadPool", "wait_for_task_completion", { int64_t(12345) }),
 			Variant(int64_t(ERR_INVALID_PARAMETER)));
-	EXPECT_EQ(call_script(pool.get(), "is_task_completed", { int64_t(-1) }), Variant(false));
-	call_script(pool.get(), "wait_for_group_task_completion", { int64_t(99) });
-	EXPECT_EQ(call_script(pool.get(), "add_group_task", { work([] {}), -5 }), Variant(int64_t(-1)));
+	EXPECT_EQ(call_bound(pool.get(), "WorkerThreadPool", "is_task_completed", { int64_t(-1) }), Variant(false));
+	call_bound(pool.get(), "WorkerThreadPool", "wait_for_group_task_completion", { int64_t(99) });
+	EXPECT_EQ(call_bound(pool.get(), "WorkerThreadPool", "add_group_task", { work([] {}), -5 }), Variant(int64_t(-1)));
 	EXPECT_EQ(errors.count(), 4u);
 }
 
