@@ -7,11 +7,9 @@
 #include "core/io/logger.h"
 #include "core/math/rect2.h"
 #include "core/math/vector2.h"
-#include "core/os/atomic_flag.h"
 #include "core/os/memory.h"
 #include "core/os/midi_driver.h"
 #include "core/string/narrow_string.h"
-#include "core/string/print_string.h"
 #include "core/string/vformat.h"
 #include "core/variant/dictionary.h"
 
