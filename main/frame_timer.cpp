@@ -42,10 +42,10 @@ void frame_timer_clamp(double &r_value, double p_lo, double p_hi) {
 	}
 }
 
-constexpr int32_t ESTIMATE_READING_FRAMES = 60;
-constexpr int64_t MEASUREMENT_FRAMES = 64;
-constexpr int32_t ESTIMATE_LOCK_HITS = 20;
-constexpr int32_t ESTIMATE_MIN_FPS = 50;
+constexpr int32_t SMOOTHER_READING_FRAMES = 60;
+constexpr int64_t SMOOTHER_MEASUREMENT_FRAMES = 64;
+constexpr int32_t SMOOTHER_LOCK_HITS = 20;
+constexpr int32_t SMOOTHER_MIN_FPS = 50;
 
 } // namespace
 
@@ -66,10 +66,10 @@ void FrameDeltaSmoother::estimate_refresh_rate(int64_t p_delta_usec) {
 	}
 	estimator_total_usec += p_delta_usec;
 	estimator_readings++;
-	if (estimator_readings < ESTIMATE_READING_FRAMES) {
+	if (estimator_readings < SMOOTHER_READING_FRAMES) {
 		return;
 	}
-	const int64_t average = estimator_total_usec / ESTIMATE_READING_FRAMES;
+	const int64_t average = estimator_total_usec / SMOOTHER_READING_FRAMES;
 	estimator_total_usec = 0;
 	estimator_readings = 0;
 	if (average <= 0) {
@@ -78,7 +78,7 @@ void FrameDeltaSmoother::estimate_refresh_rate(int64_t p_delta_usec) {
 	const int32_t fps = int32_t(std::lround(1000000.0 / double(average)));
 
 	if (estimated_fps == 0) {
-		if (fps < ESTIMATE_MIN_FPS) {
+		if (fps < SMOOTHER_MIN_FPS) {
 			return;
 		}
 		estimated_fps = fps;
@@ -86,7 +86,7 @@ void FrameDeltaSmoother::estimate_refresh_rate(int64_t p_delta_usec) {
 
 	if (fps == estimated_fps) {
 		const int32_t previous = hits_at_estimate++;
-		if (hits_at_estimate == ESTIMATE_LOCK_HITS && estimate_complete) {
+		if (hits_at_estimate == SMOOTHER_LOCK_HITS && estimate_complete) {
 			estimate_locked = true;
 		} else if (!estimate_complete && previous >= 2) {
 			estimate_complete = true;
@@ -135,14 +135,14 @@ int64_t FrameDeltaSmoother::smooth(int64_t p_delta_usec) {
 	measurement_frame_count++;
 	if (measurement_frame_count == measurement_end_frame) {
 		if (estimate_complete && estimated_fps > 0) {
-			const int64_t average = (measurement_time_usec - measurement_start_usec) / MEASUREMENT_FRAMES;
+			const int64_t average = (measurement_time_usec - measurement_start_usec) / SMOOTHER_MEASUREMENT_FRAMES;
 			if (average != 0) {
 				const double ratio = (1000000.0 / double(average)) / double(estimated_fps);
 				measurement_allows_smoothing = ratio > 0.95 && ratio < 1.05;
 			}
 		}
 		measurement_start_usec = measurement_time_usec;
-		measurement_end_frame += MEASUREMENT_FRAMES;
+		measurement_end_frame += SMOOTHER_MEASUREMENT_FRAMES;
 	}
 
 	if (p_delta_usec < 1000 || !measurement_allows_smoothing) {

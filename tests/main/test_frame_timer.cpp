@@ -201,6 +201,29 @@ TEST(FrameTimerTest, TheProcessStepStaysWithinTheJitterFixOfTheClock) {
 	}
 }
 
+// With smoothing on, the clock's frame times reach the clamping as the smoother hands them out.
+TEST(FrameTimerTest, MeasuredTimesGoThroughTheSmoother) {
+	TestOS os;
+	os.set_delta_smoothing(true);
+	VSyncDisplayServer display;
+	ClockedTimer timer;
+	FrameDeltaSmoother smoother;
+	FrameTimer reference;
+	std::mt19937 random(11);
+	std::uniform_int_distribution<int> noise(-400, 400);
+	int snapped = 0;
+	for (int i = 0; i < 600; i++) {
+		const uint64_t delta = uint64_t(16667 + noise(random));
+		const int64_t smoothed = smoother.smooth(int64_t(delta));
+		snapped += smoothed % 16666 == 0 ? 1 : 0;
+		const FrameTimeAdvance expected = reference.advance_clamped(TICK_60, 60, double(smoothed) / 1000000.0);
+		const FrameTimeAdvance got = timer.frame(delta);
+		ASSERT_EQ(got.process_step, expected.process_step) << "frame " << i;
+		ASSERT_EQ(got.physics_steps, expected.physics_steps) << "frame " << i;
+	}
+	EXPECT_GT(snapped, 400);
+}
+
 // The smoother against a display server whose vertical sync the test chooses.
 class FrameDeltaSmootherTest : public testing::Test {
 protected:

@@ -19,17 +19,17 @@
 
 namespace {
 
-std::string narrow(const String &p_text) {
+std::string breakpoint_text(const String &p_text) {
 	return p_text.to_utf8_bytes().get_data();
 }
 
 // The table as "line:source" texts, lines in table order and sources sorted within a line.
-std::vector<std::string> listed(const ScriptDebugger &p_debugger) {
+std::vector<std::string> listed_breakpoints(const ScriptDebugger &p_debugger) {
 	std::vector<std::string> entries;
 	for (const KeyValue<int32_t, HashSet<StringName>> &line : p_debugger.get_breakpoints()) {
 		std::vector<std::string> sources;
 		for (const StringName &source : line.value) {
-			sources.push_back(narrow(String(source)));
+			sources.push_back(breakpoint_text(String(source)));
 		}
 		std::sort(sources.begin(), sources.end());
 		for (const std::string &source : sources) {
@@ -55,7 +55,7 @@ TEST_F(ScriptDebuggerTest, TheScriptDebuggerLivesWithTheEngineDebugger) {
 	EXPECT_TRUE(EngineDebugger::is_active());
 	EXPECT_FALSE(debugger->is_skipping_breakpoints());
 	EXPECT_FALSE(debugger->is_ignoring_error_breaks());
-	EXPECT_TRUE(listed(*debugger).empty());
+	EXPECT_TRUE(listed_breakpoints(*debugger).empty());
 }
 
 TEST(ScriptDebuggerLifetimeTest, NoEngineDebuggerMeansNoScriptDebugger) {
@@ -75,17 +75,17 @@ TEST_F(ScriptDebuggerTest, ALineLastsWhileItHoldsASource) {
 	debugger->insert_breakpoint(10, a);
 	debugger->insert_breakpoint(3, a);
 	debugger->insert_breakpoint(10, b);
-	EXPECT_EQ(listed(*debugger), (std::vector<std::string>{ "10:res://a.l", "10:res://b.l", "3:res://a.l" }));
+	EXPECT_EQ(listed_breakpoints(*debugger), (std::vector<std::string>{ "10:res://a.l", "10:res://b.l", "3:res://a.l" }));
 
 	debugger->remove_breakpoint(10, a);
 	EXPECT_FALSE(debugger->is_breakpoint(10, a));
 	EXPECT_TRUE(debugger->is_breakpoint(10, b));
-	EXPECT_EQ(listed(*debugger), (std::vector<std::string>{ "10:res://b.l", "3:res://a.l" }));
+	EXPECT_EQ(listed_breakpoints(*debugger), (std::vector<std::string>{ "10:res://b.l", "3:res://a.l" }));
 
 	debugger->remove_breakpoint(10, b);
 	EXPECT_FALSE(debugger->is_breakpoint(10, b));
 	EXPECT_EQ(debugger->get_breakpoints().size(), 1u);
-	EXPECT_EQ(listed(*debugger), (std::vector<std::string>{ "3:res://a.l" }));
+	EXPECT_EQ(listed_breakpoints(*debugger), (std::vector<std::string>{ "3:res://a.l" }));
 }
 
 TEST_F(ScriptDebuggerTest, APairIsHeldOnceAndAbsentOnesAreIgnored) {
@@ -94,13 +94,13 @@ TEST_F(ScriptDebuggerTest, APairIsHeldOnceAndAbsentOnesAreIgnored) {
 	debugger->insert_breakpoint(5, a);
 	debugger->remove_breakpoint(5, a);
 	EXPECT_FALSE(debugger->is_breakpoint(5, a));
-	EXPECT_TRUE(listed(*debugger).empty());
+	EXPECT_TRUE(listed_breakpoints(*debugger).empty());
 
 	debugger->insert_breakpoint(0, a);
 	debugger->insert_breakpoint(-4, a);
 	debugger->remove_breakpoint(7, a);
 	debugger->remove_breakpoint(0, StringName("res://other.l"));
-	EXPECT_EQ(listed(*debugger), (std::vector<std::string>{ "0:res://a.l", "-4:res://a.l" }));
+	EXPECT_EQ(listed_breakpoints(*debugger), (std::vector<std::string>{ "0:res://a.l", "-4:res://a.l" }));
 	EXPECT_TRUE(debugger->is_breakpoint(0, a));
 	EXPECT_TRUE(debugger->is_breakpoint(-4, a));
 	EXPECT_FALSE(debugger->is_breakpoint(4, a));
@@ -121,8 +121,8 @@ TEST_F(ScriptDebuggerTest, FlagsAndSourceNamesAreKeptAsGiven) {
 	EXPECT_FALSE(debugger->is_skipping_breakpoints());
 	EXPECT_TRUE(debugger->is_ignoring_error_breaks());
 
-	EXPECT_EQ(narrow(debugger->breakpoint_find_source("res://x.l")), "res://x.l");
-	EXPECT_EQ(narrow(debugger->breakpoint_find_source("")), "");
+	EXPECT_EQ(breakpoint_text(debugger->breakpoint_find_source("res://x.l")), "res://x.l");
+	EXPECT_EQ(breakpoint_text(debugger->breakpoint_find_source("")), "");
 }
 
 TEST_F(ScriptDebuggerTest, ANewThreadStartsWithItsOwnStepState) {
@@ -176,17 +176,17 @@ TEST_F(ScriptDebuggerTest, TheErrorStackIsVisibleDuringSendErrorOnly) {
 
 	ASSERT_EQ(engine_debugger.errors.size(), 2);
 	const EngineDebugger::ErrorRecord &first = engine_debugger.errors[0];
-	EXPECT_EQ(narrow(first.function), "f");
-	EXPECT_EQ(narrow(first.file), "f.cpp");
+	EXPECT_EQ(breakpoint_text(first.function), "f");
+	EXPECT_EQ(breakpoint_text(first.file), "f.cpp");
 	EXPECT_EQ(first.line, 12);
-	EXPECT_EQ(narrow(first.error), "Failed.");
-	EXPECT_EQ(narrow(first.description), "Because.");
+	EXPECT_EQ(breakpoint_text(first.error), "Failed.");
+	EXPECT_EQ(breakpoint_text(first.description), "Because.");
 	EXPECT_TRUE(first.editor_notify);
 	EXPECT_EQ(first.kind, ERROR_TYPE_SCRIPT);
 	// The copy taken during the call keeps its entries.
 	ASSERT_EQ(first.error_stack.size(), 2);
-	EXPECT_EQ(narrow(first.error_stack[0].function), "_ready");
-	EXPECT_EQ(narrow(first.error_stack[1].file), "res://main.l");
+	EXPECT_EQ(breakpoint_text(first.error_stack[0].function), "_ready");
+	EXPECT_EQ(breakpoint_text(first.error_stack[1].file), "res://main.l");
 	EXPECT_EQ(first.error_stack[1].line, 9);
 
 	EXPECT_EQ(engine_debugger.errors[1].kind, ERROR_TYPE_WARNING);

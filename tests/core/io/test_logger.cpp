@@ -45,15 +45,15 @@ public:
 };
 
 // Turns a printing switch off for one scope.
-class SwitchOff {
+class LogSwitchOff {
 	AtomicFlag &flag;
 
 public:
-	explicit SwitchOff(AtomicFlag &p_flag) :
+	explicit LogSwitchOff(AtomicFlag &p_flag) :
 			flag(p_flag) {
 		flag.clear();
 	}
-	~SwitchOff() { flag.set(); }
+	~LogSwitchOff() { flag.set(); }
 };
 
 TEST(LoggerTest, AReportNamesItsKindDetailsAndPlace) {
@@ -101,7 +101,7 @@ TEST(LoggerTest, AReportAddsOneLineForEachBacktraceWithFrames) {
 TEST(LoggerTest, TheErrorSwitchSilencesReportsWhileLinesStillPrint) {
 	RecordingLogger logger;
 	{
-		SwitchOff off(print_error_messages_enabled);
+		LogSwitchOff off(print_error_messages_enabled);
 		logger.log_error("f", "f.cpp", 1, "Code.", "");
 		logger.logf_error("%s\n", "error line");
 		logger.logf("%s\n", "line");
@@ -109,7 +109,7 @@ TEST(LoggerTest, TheErrorSwitchSilencesReportsWhileLinesStillPrint) {
 	EXPECT_EQ(logger.err, "");
 	EXPECT_EQ(logger.out, "line\n");
 	{
-		SwitchOff off(print_to_stdout_enabled);
+		LogSwitchOff off(print_to_stdout_enabled);
 		logger.logf("%s\n", "hidden");
 	}
 	EXPECT_EQ(logger.out, "line\n");
@@ -149,7 +149,7 @@ TEST(CompositeLoggerTest, EveryOwnedLoggerGetsTheWholeMessageInOrder) {
 		EXPECT_EQ(first->err, "WARNING: Code.\n   at: f (f.cpp:2)\n");
 		EXPECT_EQ(second->err, first->err);
 
-		SwitchOff off(print_error_messages_enabled);
+		LogSwitchOff off(print_error_messages_enabled);
 		composite.log_error("f", "f.cpp", 2, "Code.", "");
 		composite.logf_error("%s", "x");
 		EXPECT_EQ(second->err, first->err);
