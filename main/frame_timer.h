@@ -49,6 +49,13 @@ class FrameTimer {
 public:
 	static constexpr int STEP_HISTORY = 12;
 
+	// The range of ticks per frame that the typical history allows.
+	struct StepsInterval {
+		int32_t consistent = 0; // How many leading history entries agree.
+		double lo = 0.0; // Ticks per frame.
+		double hi = 0.0;
+	};
+
 private:
 	FrameDeltaSmoother smoother;
 	uint64_t last_cpu_ticks_usec = 0; // Tick count the previous advance consumed.
@@ -60,12 +67,6 @@ private:
 	// Entry i: the typical number of ticks in i + 1 frames; a window may take that or one more.
 	int32_t typical_step_totals[STEP_HISTORY] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };
 	int32_t fixed_fps = -1; // Frames per second the process step is fixed to; below 1 means none.
-
-	struct StepsInterval {
-		int32_t consistent = 0; // How many leading history entries agree.
-		double lo = 0.0; // Ticks per frame.
-		double hi = 0.0;
-	};
 
 public:
 	// Seeds both tick counts; called once at start-up.

@@ -100,6 +100,18 @@ bool is_log_backup_name(const String &p_name, const String &p_stem, const String
 	return true;
 }
 
+// Printable ASCII and control characters other than escape: text that the UTF-8 round trip and the
+// escape filter leave exactly as it is.
+bool is_plain_log_text(const char *p_text, int p_length) {
+	for (int i = 0; i < p_length; i++) {
+		const uint8_t c = uint8_t(p_text[i]);
+		if (c == 0 || c == 0x1b || c >= 0x80) {
+			return false;
+		}
+	}
+	return true;
+}
+
 } // namespace
 
 RotatedFileLogger::RotatedFileLogger(const String &p_base_path, int p_max_files) :
@@ -203,17 +215,28 @@ void RotatedFileLogger::logv(const char *p_format, va_list p_list, bool p_err) {
 		text = heap_buffer;
 	}
 
-	String line;
-	line.append_utf8(text, length);
+	if (is_plain_log_text(text, length)) {
+		// Decoding and encoding again would give the same bytes.
+		write_to_file(reinterpret_cast<const uint8_t *>(text), uint64_t(length), p_err);
+	} else {
+		String line;
+		line.append_utf8(text, length);
+		// Only a line holding an escape character can hold a sequence.
+		if (line.find_char(U'\x1b') != -1 && escape_sequence_pattern.is_valid() &&
+				escape_sequence_pattern->is_valid()) {
+			line = escape_sequence_pattern->sub(line, String(), true);
+		}
+		const NarrowString bytes = line.to_utf8_bytes();
+		write_to_file(reinterpret_cast<const uint8_t *>(bytes.get_data()), uint64_t(bytes.length()), p_err);
+	}
 	if (heap_buffer != nullptr) {
 		free_static(heap_buffer);
 	}
-	if (escape_sequence_pattern.is_valid() && escape_sequence_pattern->is_valid()) {
-		line = escape_sequence_pattern->sub(line, String(), true);
-	}
+}
 
+void RotatedFileLogger::write_to_file(const uint8_t *p_bytes, uint64_t p_length, bool p_err) {
 	MutexGuard<Mutex> guard(write_mutex);
-	file->store_string(line);
+	file->store_buffer(p_bytes, p_length);
 	if (p_err || is_flushing_stdout_on_print()) {
 		file->flush();
 	}

@@ -75,6 +75,7 @@ class RotatedFileLogger : public Logger {
 	Mutex write_mutex; // One message whole per write.
 
 	void clear_old_backups();
+	void write_to_file(const uint8_t *p_bytes, uint64_t p_length, bool p_err);
 	void rotate_file();
 	String backup_name() const;
 

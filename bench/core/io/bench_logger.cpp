@@ -17,8 +17,8 @@
 #include <system_error>
 
 // A million short lines into the log file, against fprintf to a FILE* in the same process. The log
-// file decodes each line, removes terminal sequences and writes it under its lock; neither side
-// flushes per line.
+// file formats each line, checks it for terminal sequences and writes it under its lock; neither
+// side flushes per line.
 
 namespace {
 
