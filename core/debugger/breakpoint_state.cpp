@@ -7,14 +7,25 @@ thread_local int32_t ScriptDebugger::depth = -1;
 thread_local ScriptLanguage *ScriptDebugger::break_language = nullptr;
 thread_local Vector<ScriptDebugger::StackInfo> ScriptDebugger::error_stack;
 
+void ScriptDebugger::count_line_in_group(int32_t p_line, int p_change) {
+	const uint32_t group = line_group(p_line);
+	line_group_counts[group] = uint32_t(int64_t(line_group_counts[group]) + p_change);
+	const uint64_t bit = uint64_t(1) << (group % 64);
+	if (line_group_counts[group] == 0) {
+		line_group_bits[group / 64].fetch_and(~bit, std::memory_order_release);
+	} else {
+		line_group_bits[group / 64].fetch_or(bit, std::memory_order_release);
+	}
+}
+
 void ScriptDebugger::insert_breakpoint(int32_t p_line, const StringName &p_source) {
 	breakpoints_lock.lock_write();
 	HashSet<StringName> *sources = breakpoints.getptr(p_line);
 	if (sources == nullptr) {
 		sources = &breakpoints.insert(p_line, HashSet<StringName>())->value;
+		count_line_in_group(p_line, 1);
 	}
 	sources->insert(p_source);
-	breakpoint_line_count.store(int32_t(breakpoints.size()));
 	breakpoints_lock.unlock_write();
 }
 
@@ -25,14 +36,15 @@ void ScriptDebugger::remove_breakpoint(int32_t p_line, const StringName &p_sourc
 		sources->erase(p_source);
 		if (sources->is_empty()) {
 			breakpoints.erase(p_line);
+			count_line_in_group(p_line, -1);
 		}
 	}
-	breakpoint_line_count.store(int32_t(breakpoints.size()));
 	breakpoints_lock.unlock_write();
 }
 
 bool ScriptDebugger::is_breakpoint(int32_t p_line, const StringName &p_source) const {
-	if (breakpoint_line_count.load(std::memory_order_acquire) == 0) {
+	const uint32_t group = line_group(p_line);
+	if ((line_group_bits[group / 64].load(std::memory_order_acquire) & (uint64_t(1) << (group % 64))) == 0) {
 		return false;
 	}
 	breakpoints_lock.lock_read();
@@ -45,7 +57,12 @@ bool ScriptDebugger::is_breakpoint(int32_t p_line, const StringName &p_source) c
 void ScriptDebugger::clear_breakpoints() {
 	breakpoints_lock.lock_write();
 	breakpoints.clear();
-	breakpoint_line_count.store(0);
+	for (std::atomic<uint64_t> &bits : line_group_bits) {
+		bits.store(0, std::memory_order_release);
+	}
+	for (uint32_t &count : line_group_counts) {
+		count = 0;
+	}
 	breakpoints_lock.unlock_write();
 }
 

@@ -18,9 +18,10 @@
 // being reported). One exists exactly while the engine debugger does.
 //
 // Scripts on any thread test the table before every line while debuggers and scripts change it, so
-// the table sits behind a read-write lock, with an atomic count of its lines that answers the common
-// empty case without the lock; the flags are atomic. The step state, the break language and the error
-// stack are per thread and need no lock.
+// the table sits behind a read-write lock. In front of it an atomic bit per group of lines (line
+// modulo 4096) tells whether any line of the group has a breakpoint, so that the common answer, no
+// breakpoint here, takes neither the lock nor a lookup. The flags are atomic. The step state, the
+// break language and the error stack are per thread and need no lock.
 class ScriptDebugger {
 public:
 	typedef ScriptLanguage::StackInfo StackInfo;
@@ -29,9 +30,16 @@ public:
 private:
 	std::atomic<bool> skip_breakpoints{ false }; // Non-error breaks return at once (remote debugger).
 	std::atomic<bool> ignore_error_breaks{ false }; // Error breaks return at once.
+	static constexpr uint32_t LINE_GROUPS = 4096;
+
 	BreakpointTable breakpoints; // Line to sources; a line exists while it holds a source.
 	mutable RWLock breakpoints_lock;
-	std::atomic<int32_t> breakpoint_line_count{ 0 };
+	// Bit g: some line of group g is in the table. Written under the write lock, read without it.
+	std::atomic<uint64_t> line_group_bits[LINE_GROUPS / 64] = {};
+	uint32_t line_group_counts[LINE_GROUPS] = {}; // Lines of each group in the table; under the write lock.
+
+	static uint32_t line_group(int32_t p_line) { return uint32_t(p_line) % LINE_GROUPS; }
+	void count_line_in_group(int32_t p_line, int p_change);
 
 	static thread_local int32_t lines_left; // Lines to run on this thread before a stepping break.
 	static thread_local int32_t depth; // Holds the countdown of lines_left while above 0.

@@ -112,6 +112,32 @@ TEST_F(ScriptDebuggerTest, APairIsHeldOnceAndAbsentOnesAreIgnored) {
 	}
 }
 
+// Lines 4096 apart share the lock-free filter in front of the table; each still answers for itself.
+TEST_F(ScriptDebuggerTest, LinesThatShareAFilterGroupStayApart) {
+	const StringName a("res://a.l");
+	const StringName b("res://b.l");
+	for (const int32_t line : { 10, 4106, -4086 }) {
+		debugger->insert_breakpoint(line, a);
+	}
+	EXPECT_FALSE(debugger->is_breakpoint(8202, a));
+	EXPECT_FALSE(debugger->is_breakpoint(4106, b));
+	debugger->remove_breakpoint(10, a);
+	EXPECT_FALSE(debugger->is_breakpoint(10, a));
+	EXPECT_TRUE(debugger->is_breakpoint(4106, a));
+	EXPECT_TRUE(debugger->is_breakpoint(-4086, a));
+	debugger->remove_breakpoint(4106, a);
+	debugger->remove_breakpoint(-4086, a);
+	for (const int32_t line : { 10, 4106, -4086 }) {
+		EXPECT_FALSE(debugger->is_breakpoint(line, a)) << line;
+	}
+	debugger->insert_breakpoint(4106, b);
+	EXPECT_TRUE(debugger->is_breakpoint(4106, b));
+	debugger->clear_breakpoints();
+	EXPECT_FALSE(debugger->is_breakpoint(4106, b));
+	debugger->insert_breakpoint(10, b);
+	EXPECT_TRUE(debugger->is_breakpoint(10, b));
+}
+
 TEST_F(ScriptDebuggerTest, FlagsAndSourceNamesAreKeptAsGiven) {
 	debugger->set_skip_breakpoints(true);
 	debugger->set_ignore_error_breaks(true);
