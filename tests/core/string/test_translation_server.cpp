@@ -192,6 +192,9 @@ TEST_F(TranslationServerTest, ProjectSettingsAtStartUp) {
 	EXPECT_EQ(utf8_of(String(settings->get_setting("internationalization/pseudolocalization/prefix"))), "[");
 	EXPECT_TRUE(main_domain->is_pseudolocalization_accents_enabled());
 	EXPECT_TRUE(main_domain->is_pseudolocalization_skip_placeholders_enabled());
+	// Each is an engine setting with its default recorded.
+	EXPECT_TRUE(settings->is_builtin_setting("internationalization/locale/fallback"));
+	EXPECT_EQ(utf8_of(String(settings->property_get_revert("internationalization/locale/fallback"))), "en");
 
 	// Project values win; the pseudolocalization values are set without an announcement.
 	settings->set_setting("internationalization/locale/fallback", "de");
@@ -203,6 +206,11 @@ TEST_F(TranslationServerTest, ProjectSettingsAtStartUp) {
 	server->read_project_settings();
 	EXPECT_EQ(notices(), notices_before);
 	EXPECT_EQ(utf8_of(server->get_fallback()), "de");
+	// A variant for the running platform wins over the project value.
+	settings->set_setting("internationalization/locale/fallback.testos", "nl");
+	server->read_project_settings();
+	EXPECT_EQ(utf8_of(server->get_fallback()), "nl");
+	settings->set_setting("internationalization/locale/fallback.testos", Variant());
 	EXPECT_TRUE(main_domain->is_pseudolocalization_enabled());
 	EXPECT_TRUE(main_domain->is_pseudolocalization_double_vowels_enabled());
 	EXPECT_FLOAT_EQ(main_domain->get_pseudolocalization_expansion_ratio(), 0.5f);
