@@ -73,7 +73,6 @@ private:
 	bool emitting = false;
 	int32_t next_user_order = USER_ORDER_BASE;
 	int32_t next_builtin_order = 0;
-	int64_t last_save_time = 0;
 	RBMap<StringName, SettingRecord> props;
 	String resource_path;
 	HashMap<StringName, PropertyInfo> custom_property_info;
