@@ -749,3 +749,33 @@ TEST_F(ProjectSettingsTest, GlobalGroupsMirrorTheirSettings) {
 }
 
 } // namespace
+
+namespace {
+
+// Names and values come from scripts and project files: any text and any type.
+TEST_F(ProjectSettingsTest, OddNamesAndValuesAreStoredWithoutHarm) {
+	const char *names[] = { "", ".", "..", "a.", ".pc", "a..b", "a. .pc", "autoload_prepend/", "global_group/x/y",
+		"autoload/ /", "ä/ü.ß", "x/" };
+	const Variant values[] = { Variant(std::nan("")), Variant(Array()), Variant(Dictionary()), Variant(StringName()),
+		Variant(-1), Variant(String("*")) };
+	ErrorCapture errors;
+	for (const char *name : names) {
+		for (const Variant &value : values) {
+			settings->set_setting(name, value);
+			(void)settings->get_setting_with_override(name);
+			PackedStringArray features;
+			features.push_back("");
+			features.push_back("pc");
+			(void)settings->get_setting_with_override_and_custom_features(name, features);
+		}
+	}
+	(void)listed();
+	for (const char *name : names) {
+		settings->set_setting(name, Variant());
+		EXPECT_FALSE(settings->has_setting(name)) << name;
+	}
+	EXPECT_TRUE(settings->get_autoload_list().is_empty());
+	EXPECT_TRUE(settings->get_global_groups_list().is_empty());
+}
+
+} // namespace
