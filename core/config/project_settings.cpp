@@ -13,9 +13,9 @@
 
 namespace {
 
-const char *const AUTOLOAD_PREFIX = "autoload/";
-const char *const AUTOLOAD_PREPEND_PREFIX = "autoload_prepend/";
-const char *const GLOBAL_GROUP_PREFIX = "global_group/";
+const char *const SETTINGS_AUTOLOAD_PREFIX = "autoload/";
+const char *const SETTINGS_AUTOLOAD_PREPEND_PREFIX = "autoload_prepend/";
+const char *const SETTINGS_GLOBAL_GROUP_PREFIX = "global_group/";
 
 const StringName &custom_features_setting_name() {
 	static const StringName name("_custom_features");
@@ -513,27 +513,27 @@ bool ProjectSettings::check_changed_settings_in_group(const String &p_setting_pr
 // Autoloads and global groups.
 
 void ProjectSettings::_mirror_stored_setting(const String &p_name, const Variant &p_value) {
-	const bool prepend = p_name.begins_with(AUTOLOAD_PREPEND_PREFIX);
-	if (prepend || p_name.begins_with(AUTOLOAD_PREFIX)) {
+	const bool prepend = p_name.begins_with(SETTINGS_AUTOLOAD_PREPEND_PREFIX);
+	if (prepend || p_name.begins_with(SETTINGS_AUTOLOAD_PREFIX)) {
 		AutoloadInfo autoload;
 		autoload.name = settings_key_entry_name(p_name);
 		const String text = p_value;
 		autoload.is_singleton = text.begins_with("*");
 		autoload.path = (autoload.is_singleton ? text.substr(1) : text).simplify_path();
 		add_autoload(autoload, prepend);
-	} else if (p_name.begins_with(GLOBAL_GROUP_PREFIX)) {
+	} else if (p_name.begins_with(SETTINGS_GLOBAL_GROUP_PREFIX)) {
 		add_global_group(settings_key_entry_name(p_name), p_value);
 	}
 }
 
 void ProjectSettings::_mirror_removed_setting(const String &p_name) {
 	// Both autoload prefixes drop their record, so that a removed autoload is not instantiated.
-	if (p_name.begins_with(AUTOLOAD_PREFIX) || p_name.begins_with(AUTOLOAD_PREPEND_PREFIX)) {
+	if (p_name.begins_with(SETTINGS_AUTOLOAD_PREFIX) || p_name.begins_with(SETTINGS_AUTOLOAD_PREPEND_PREFIX)) {
 		const StringName name = settings_key_entry_name(p_name);
 		if (autoloads.has(name)) {
 			remove_autoload(name);
 		}
-	} else if (p_name.begins_with(GLOBAL_GROUP_PREFIX)) {
+	} else if (p_name.begins_with(SETTINGS_GLOBAL_GROUP_PREFIX)) {
 		const StringName name = settings_key_entry_name(p_name);
 		if (global_groups.has(name)) {
 			remove_global_group(name);
