@@ -40,7 +40,7 @@ public:
 	// One setting as the store holds it.
 	struct SettingRecord {
 		int32_t order = 0; // Sort key of the property list; below USER_ORDER_BASE means built-in.
-		bool basic = false; // Part of the basic (non-advanced) view.
+		bool basic = false; // Shown in the basic (non-advanced) view.
 		bool internal = false; // Hidden from editors.
 		Variant value; // Shared with the caller for arrays, dictionaries and objects.
 		Variant initial_value; // The engine default; a shallow copy taken when it is recorded.
@@ -89,7 +89,7 @@ private:
 	void _mirror_stored_setting(const String &p_name, const Variant &p_value);
 	void _mirror_removed_setting(const String &p_name);
 	void queue_settings_changed(const StringName &p_name);
-	// The base item's usage flags of Algorithm "property list", shared by the override items.
+	// The usage flags a setting is listed with: editor and storage, storage alone when hidden, plus its marks.
 	uint32_t _usage_of(const String &p_name, const SettingRecord &p_record) const;
 
 protected:
