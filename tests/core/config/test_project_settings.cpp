@@ -555,6 +555,13 @@ TEST_F(ProjectSettingsNoticeTest, ChangesAreCoalescedPerFlush) {
 	// A direct call with nothing pending emits nothing.
 	settings->emit_settings_changed();
 	EXPECT_EQ(settings_test_emissions.size(), 1u);
+
+	// Clearing announces too, without a new version.
+	const uint32_t version = settings->get_settings_version();
+	settings->clear("n/a");
+	queue.flush();
+	EXPECT_EQ(settings_test_emissions.back(), std::vector<std::string>{ "n/a" });
+	EXPECT_EQ(settings->get_settings_version(), version);
 }
 
 TEST_F(ProjectSettingsNoticeTest, AChangeInsideAHandlerIsAnnouncedNext) {
