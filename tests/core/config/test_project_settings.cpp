@@ -3,6 +3,7 @@
 #include "core/object/message_queue.h"
 #include "core/object/property_info.h"
 #include "core/os/thread.h"
+#include "core/string/vformat.h"
 #include "core/templates/list.h"
 #include "core/variant/dictionary.h"
 
@@ -644,6 +645,40 @@ TEST_F(ProjectSettingsTest, CachedSettingsReadAgainOnlyAfterAChange) {
 	reader.wait_to_finish();
 	EXPECT_FALSE(state.bad_value.load());
 	EXPECT_EQ(rate.get(), 1060);
+}
+
+TEST_F(ProjectSettingsTest, ReadersOnOtherThreadsMeetStoresSafely) {
+	settings->set_setting("t/base", 0);
+	struct ReaderState {
+		ProjectSettings *settings = nullptr;
+		std::atomic<bool> stop{ false };
+		std::atomic<int> bad_reads{ 0 };
+	} state;
+	state.settings = settings.get();
+	auto read_loop = [](void *p_data) {
+		ReaderState *reader_state = static_cast<ReaderState *>(p_data);
+		while (!reader_state->stop.load()) {
+			const Variant value = reader_state->settings->get_setting_with_override("t/base");
+			if (value.get_type() != Variant::INT) {
+				reader_state->bad_reads++;
+			}
+			(void)reader_state->settings->get_changed_settings();
+			(void)reader_state->settings->has_setting("t/name_100");
+		}
+	};
+	Thread first;
+	Thread second;
+	first.start(read_loop, &state);
+	second.start(read_loop, &state);
+	// New names grow the tables the readers walk.
+	for (int i = 0; i < 2000; i++) {
+		settings->set_setting(vformat("t/name_%d", i), i);
+		settings->set_setting(vformat("t/base.tag%d", i), i);
+	}
+	state.stop.store(true);
+	first.wait_to_finish();
+	second.wait_to_finish();
+	EXPECT_EQ(state.bad_reads.load(), 0);
 }
 
 // Autoloads and global groups.
