@@ -159,7 +159,7 @@ public:
 	const HashMap<StringName, AutoloadInfo> &get_autoload_list() const { return autoloads; }
 	void add_global_group(const StringName &p_name, const String &p_description);
 	void remove_global_group(const StringName &p_name);
-	bool has_global_group(const StringName &p_name) const { return global_groups.has(p_name); }
+	// Descriptions by group name, in the order the groups were declared.
 	const HashMap<StringName, String> &get_global_groups_list() const { return global_groups; }
 
 	// Resource paths.
