@@ -21,15 +21,24 @@
 
 namespace {
 
-// Until the project settings exist every setting reads as absent.
+// A project setting with its feature overrides; null without settings or when the project lacks it.
+Variant read_os_setting(const char *p_name) {
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	if (settings == nullptr || !settings->has_setting(p_name)) {
+		return Variant();
+	}
+	return settings->get_setting_with_override(p_name);
+}
 String read_setting_text(const char *p_name) {
-	return String();
+	const Variant value = read_os_setting(p_name);
+	return value.get_type() == Variant::NIL ? String() : String(value);
 }
 bool read_setting_flag(const char *p_name) {
-	return false;
+	return read_os_setting(p_name).booleanize();
 }
 bool project_has_custom_feature(const String &p_feature) {
-	return false;
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings != nullptr && settings->has_custom_feature(p_feature);
 }
 String project_resource_path() {
 	const ProjectSettings *settings = ProjectSettings::get_singleton();
