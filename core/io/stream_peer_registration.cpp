@@ -1,0 +1,20 @@
+#include "core/io/stream_peer_registration.h"
+
+#include "core/io/packet_peer.h"
+#include "core/io/packet_peer_extension.h"
+#include "core/io/packet_peer_stream.h"
+#include "core/io/stream_peer.h"
+#include "core/io/stream_peer_buffer.h"
+#include "core/io/stream_peer_extension.h"
+#include "core/io/stream_peer_gzip.h"
+#include "core/object/class_db.h"
+
+void register_network_peer_classes() {
+	ClassDB::register_abstract_class<StreamPeer>();
+	ClassDB::register_class<StreamPeerExtension>();
+	ClassDB::register_class<StreamPeerBuffer>();
+	ClassDB::register_class<StreamPeerGZIP>();
+	ClassDB::register_abstract_class<PacketPeer>();
+	ClassDB::register_class<PacketPeerExtension>();
+	ClassDB::register_class<PacketPeerStream>();
+}
