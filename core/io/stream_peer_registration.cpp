@@ -1,5 +1,6 @@
 #include "core/io/stream_peer_registration.h"
 
+#include "core/io/ip.h"
 #include "core/io/packet_peer.h"
 #include "core/io/packet_peer_extension.h"
 #include "core/io/packet_peer_stream.h"
@@ -9,7 +10,7 @@
 #include "core/io/stream_peer_gzip.h"
 #include "core/object/class_db.h"
 
-void register_network_peer_classes() {
+void register_network_classes() {
 	ClassDB::register_abstract_class<StreamPeer>();
 	ClassDB::register_class<StreamPeerExtension>();
 	ClassDB::register_class<StreamPeerBuffer>();
@@ -17,4 +18,5 @@ void register_network_peer_classes() {
 	ClassDB::register_abstract_class<PacketPeer>();
 	ClassDB::register_class<PacketPeerExtension>();
 	ClassDB::register_class<PacketPeerStream>();
+	ClassDB::register_abstract_class<IP>();
 }

@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	fuzz_start_engine();
 	Object::initialize_class();
-	register_network_peer_classes();
+	register_network_classes();
 	fuzz_clean_up_classes_at_exit();
 	return 0;
 }

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	fuzz_start_engine();
 	Object::initialize_class();
 	ClassDB::register_class<EncodedObjectAsID>();
-	register_network_peer_classes();
+	register_network_classes();
 	fuzz_clean_up_classes_at_exit();
 	return 0;
 }

@@ -13,12 +13,12 @@
 using PeerBytes = std::vector<uint8_t>;
 
 // What start-up prepares before peers are used: the object model and the peer classes.
-inline void ensure_network_peer_classes() {
+inline void ensure_network_classes() {
 	static bool registered = false;
 	if (!registered) {
 		registered = true;
 		ensure_object_model_ready();
-		register_network_peer_classes();
+		register_network_classes();
 	}
 }
 

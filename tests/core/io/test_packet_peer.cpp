@@ -102,7 +102,7 @@ Variant value_encoded_in(int64_t p_encoded) {
 class PacketPeerTest : public testing::Test {
 protected:
 	static void SetUpTestSuite() {
-		ensure_network_peer_classes();
+		ensure_network_classes();
 		static bool registered = false;
 		if (!registered) {
 			registered = true;
@@ -380,7 +380,7 @@ TEST_F(PacketPeerStreamTest, BufferSizesComeFromTheSetting) {
 TEST(PacketPeerExtensionFreshProcess, UnimplementedMethodsSaySoOnce) {
 	EXPECT_EXIT(
 			{
-				ensure_network_peer_classes();
+				ensure_network_classes();
 				Ref<PacketPeerExtension> peer;
 				peer.instantiate();
 				ErrorCapture capture;

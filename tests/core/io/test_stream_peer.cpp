@@ -26,7 +26,7 @@ class StreamPeerTest : public testing::Test {
 protected:
 	Ref<StreamPeerBuffer> stream;
 
-	static void SetUpTestSuite() { ensure_network_peer_classes(); }
+	static void SetUpTestSuite() { ensure_network_classes(); }
 	void SetUp() override { stream.instantiate(); }
 
 	PeerBytes written() const { return to_peer_bytes(stream->get_data_array()); }
@@ -395,7 +395,7 @@ TEST_F(StreamPeerTest, ExtensionForwardsToTheScript) {
 void expect_in_fresh_process(const std::function<bool()> &p_check) {
 	EXPECT_EXIT(
 			{
-				ensure_network_peer_classes();
+				ensure_network_classes();
 				std::_Exit(p_check() ? 0 : 1);
 			},
 			testing::ExitedWithCode(0), "");

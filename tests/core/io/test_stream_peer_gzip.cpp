@@ -102,7 +102,7 @@ class StreamPeerGZIPTest : public testing::Test {
 protected:
 	Ref<StreamPeerGZIP> peer;
 
-	static void SetUpTestSuite() { ensure_network_peer_classes(); }
+	static void SetUpTestSuite() { ensure_network_classes(); }
 	void SetUp() override { peer.instantiate(); }
 };
 
