@@ -1,6 +1,13 @@
 #include "core/io/stream_peer_registration.h"
 
 #include "core/io/ip.h"
+#include "core/io/net_socket.h"
+#include "core/io/socket_server.h"
+#include "core/io/stream_peer_socket.h"
+#include "core/io/stream_peer_tcp.h"
+#include "core/io/stream_peer_uds.h"
+#include "core/io/tcp_server.h"
+#include "core/io/uds_server.h"
 #include "core/io/packet_peer.h"
 #include "core/io/packet_peer_extension.h"
 #include "core/io/packet_peer_stream.h"
@@ -19,4 +26,11 @@ void register_network_classes() {
 	ClassDB::register_class<PacketPeerExtension>();
 	ClassDB::register_class<PacketPeerStream>();
 	ClassDB::register_abstract_class<IP>();
+	ClassDB::register_abstract_class<NetSocket>();
+	ClassDB::register_abstract_class<StreamPeerSocket>();
+	ClassDB::register_class<StreamPeerTCP>();
+	ClassDB::register_class<StreamPeerUDS>();
+	ClassDB::register_abstract_class<SocketServer>();
+	ClassDB::register_class<TCPServer>();
+	ClassDB::register_class<UDSServer>();
 }

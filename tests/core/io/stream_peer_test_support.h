@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/io/net_socket_winsock.h"
 #include "core/io/stream_peer_buffer.h"
 #include "core/io/stream_peer_registration.h"
 #include "core/templates/vector.h"
@@ -19,6 +20,15 @@ inline void ensure_network_classes() {
 		registered = true;
 		ensure_object_model_ready();
 		register_network_classes();
+	}
+}
+
+// What the platform layer sets up at start-up: its sockets behind NetSocket::create.
+inline void ensure_platform_sockets() {
+	static bool made = false;
+	if (!made) {
+		made = true;
+		NetSocketWinSock::make_default();
 	}
 }
 
