@@ -7,10 +7,12 @@
 #include "core/io/stream_peer_tcp.h"
 #include "core/io/stream_peer_uds.h"
 #include "core/io/tcp_server.h"
+#include "core/io/udp_server.h"
 #include "core/io/uds_server.h"
 #include "core/io/packet_peer.h"
 #include "core/io/packet_peer_extension.h"
 #include "core/io/packet_peer_stream.h"
+#include "core/io/packet_peer_udp.h"
 #include "core/io/stream_peer.h"
 #include "core/io/stream_peer_buffer.h"
 #include "core/io/stream_peer_extension.h"
@@ -33,4 +35,6 @@ void register_network_classes() {
 	ClassDB::register_abstract_class<SocketServer>();
 	ClassDB::register_class<TCPServer>();
 	ClassDB::register_class<UDSServer>();
+	ClassDB::register_class<PacketPeerUDP>();
+	ClassDB::register_class<UDPServer>();
 }
