@@ -48,6 +48,10 @@ void IPWindows::_resolve_hostname(List<IPAddress> &r_addresses, const String &p_
 		return;
 	}
 	for (const addrinfo *entry = results; entry != nullptr; entry = entry->ai_next) {
+		if (entry->ai_addr == nullptr) {
+			print_verbose_text("Invalid response from getaddrinfo.");
+			break;
+		}
 		const IPAddress address = ip_windows_address_of(entry->ai_addr);
 		if (address.is_valid() && !ip_windows_list_has(r_addresses, address)) {
 			r_addresses.push_back(address);
