@@ -21,7 +21,7 @@ public:
 	// The empty address: all zero, not valid, not the wildcard.
 	IPAddress() { clear(); }
 	// Parses IPv4, IPv6 or "*"; anything else is reported and leaves the address invalid.
-	IPAddress(const String &p_text);
+	explicit IPAddress(const String &p_text);
 	// Four words, each written big-endian (IPv6), or the low bytes of each as the four octets (IPv4).
 	IPAddress(uint32_t p_a, uint32_t p_b, uint32_t p_c, uint32_t p_d, bool p_is_v6 = false);
 
