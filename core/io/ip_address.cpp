@@ -249,23 +249,42 @@ IPAddress::operator String() const {
 	if (!valid) {
 		return String();
 	}
-	String text;
+	// Built in a small buffer and made a String once: addresses are printed on hot paths.
+	static const char digits[] = "0123456789abcdef";
+	char text[40];
+	int at = 0;
 	if (is_ipv4()) {
 		for (int k = 12; k < 16; k++) {
 			if (k > 12) {
-				text += ".";
+				text[at++] = '.';
 			}
-			text += String::num_int64(field8[k]);
+			const int octet = field8[k];
+			if (octet >= 100) {
+				text[at++] = digits[octet / 100];
+			}
+			if (octet >= 10) {
+				text[at++] = digits[octet / 10 % 10];
+			}
+			text[at++] = digits[octet % 10];
 		}
-		return text;
-	}
-	for (int k = 0; k < 8; k++) {
-		if (k > 0) {
-			text += ":";
+	} else {
+		for (int k = 0; k < 8; k++) {
+			if (k > 0) {
+				text[at++] = ':';
+			}
+			const uint32_t group = (uint32_t(field8[2 * k]) << 8) | field8[2 * k + 1];
+			bool started = false;
+			for (int shift = 12; shift >= 0; shift -= 4) {
+				const uint32_t nibble = (group >> shift) & 0xF;
+				if (nibble != 0 || started || shift == 0) {
+					text[at++] = digits[nibble];
+					started = true;
+				}
+			}
 		}
-		text += String::num_int64((uint32_t(field8[2 * k]) << 8) | field8[2 * k + 1], 16);
 	}
-	return text;
+	text[at] = '\0';
+	return String(text);
 }
 
 bool IPAddress::operator==(const IPAddress &p_other) const {
