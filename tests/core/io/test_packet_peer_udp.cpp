@@ -1,4 +1,6 @@
+#include "core/io/ip_windows.h"
 #include "core/io/packet_peer_udp.h"
+#include "core/os/memory.h"
 #include "core/io/udp_server.h"
 
 #include "stream_peer_test_support.h"
@@ -285,6 +287,24 @@ TEST_F(PacketPeerUDPTest, TakenPeersShareTheServerSocket) {
 	EXPECT_EQ(server->listen(0, LOOPBACK), OK);
 	EXPECT_EQ(server->listen(0, LOOPBACK), ERR_ALREADY_IN_USE);
 	EXPECT_EQ(server->listen(0, IPAddress()), ERR_ALREADY_IN_USE);
+}
+
+TEST_F(PacketPeerUDPTest, MulticastGroupsOnTheLoopbackInterface) {
+	IPWindows *resolver = memnew(IPWindows);
+	Ref<PacketPeerUDP> peer;
+	peer.instantiate();
+	ErrorCapture capture;
+	EXPECT_EQ(peer->leave_multicast_group(IPAddress("224.0.0.251"), "lo"), ERR_UNCONFIGURED);
+	EXPECT_EQ(peer->join_multicast_group(IPAddress(), "lo"), ERR_INVALID_PARAMETER);
+	EXPECT_EQ(peer->join_multicast_group(IPAddress("224.0.0.251"), "no-such-interface"), ERR_INVALID_PARAMETER);
+	const Error joined = peer->join_multicast_group(IPAddress("224.0.0.251"), "lo");
+	if (joined == OK) {
+		EXPECT_EQ(peer->leave_multicast_group(IPAddress("224.0.0.251"), "lo"), OK);
+	}
+	memdelete(resolver);
+	if (joined != OK) {
+		GTEST_SKIP() << "The system refuses multicast on the loopback interface.";
+	}
 }
 
 } // namespace
