@@ -279,6 +279,34 @@ TEST_F(SocketTest, TcpOverLoopback) {
 	EXPECT_EQ(server->listen(0, IPAddress("127.0.0.1")), OK);
 }
 
+TEST_F(SocketTest, IPv6AndDualStackListeners) {
+	// A wildcard server takes IPv4 clients too, and sees them as IPv4 addresses.
+	Ref<TCPServer> any;
+	any.instantiate();
+	ASSERT_EQ(any->listen(0), OK);
+	Ref<StreamPeerTCP> client;
+	client.instantiate();
+	ASSERT_EQ(client->connect_to_host(IPAddress("127.0.0.1"), any->get_local_port()), OK);
+	poll_until_settled(*client.ptr());
+	Ref<StreamPeerTCP> accepted = take_when_available(*any.ptr());
+	ASSERT_TRUE(accepted.is_valid());
+	EXPECT_EQ(accepted->get_connected_host(), IPAddress("127.0.0.1"));
+
+	Ref<TCPServer> v6;
+	v6.instantiate();
+	if (v6->listen(0, IPAddress("::1")) != OK) {
+		GTEST_SKIP() << "No IPv6 loopback here.";
+	}
+	Ref<StreamPeerTCP> v6_client;
+	v6_client.instantiate();
+	ASSERT_EQ(v6_client->connect_to_host(IPAddress("::1"), v6->get_local_port()), OK);
+	poll_until_settled(*v6_client.ptr());
+	EXPECT_EQ(v6_client->get_status(), StreamPeerSocket::STATUS_CONNECTED);
+	Ref<StreamPeerTCP> v6_accepted = take_when_available(*v6.ptr());
+	ASSERT_TRUE(v6_accepted.is_valid());
+	EXPECT_EQ(String(v6_accepted->get_connected_host()), String("0:0:0:0:0:0:0:1"));
+}
+
 TEST_F(SocketTest, ServerRefusals) {
 	Ref<TCPServer> first;
 	first.instantiate();
