@@ -41,7 +41,6 @@ bool ip_windows_list_has(const List<IPAddress> &p_list, const IPAddress &p_addre
 void IPWindows::_resolve_hostname(List<IPAddress> &r_addresses, const String &p_hostname, Type p_type) const {
 	addrinfo hints = {};
 	hints.ai_family = p_type == TYPE_IPV4 ? AF_INET : (p_type == TYPE_IPV6 ? AF_INET6 : AF_UNSPEC);
-	hints.ai_flags = AI_ADDRCONFIG;
 	addrinfo *results = nullptr;
 	if (getaddrinfo(p_hostname.to_utf8_bytes().get_data(), nullptr, &hints, &results) != 0 || results == nullptr) {
 		print_verbose_text("getaddrinfo failed! Cannot resolve hostname.");
