@@ -26,7 +26,7 @@ int packet_peer_stream_power_for(int64_t p_size) {
 } // namespace
 
 PacketPeerStream::PacketPeerStream() {
-	int64_t power = int64_t(define_global_setting(PACKET_PEER_STREAM_PO2_SETTING, PACKET_PEER_STREAM_DEFAULT_PO2));
+	int64_t power = int64_t(define_global_setting(PACKET_PEER_STREAM_PO2_SETTING, PACKET_PEER_STREAM_DEFAULT_PO2, false, false, false, false));
 	if (power < 0 || power > RingBuffer::MAX_POWER) {
 		const int64_t clamped = power < 0 ? 0 : RingBuffer::MAX_POWER;
 		REPORT_WARNING(vformat("The setting '%s' is %d; buffers of 2^%d bytes are used instead.",

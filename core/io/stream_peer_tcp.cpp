@@ -41,7 +41,7 @@ Error StreamPeerTCP::connect_to_host(const IPAddress &p_host, int p_port) {
 		}
 		_sock->set_blocking_enabled(false);
 	}
-	const int64_t seconds = int64_t(define_global_setting(STREAM_PEER_TCP_TIMEOUT_SETTING, 30));
+	const int64_t seconds = int64_t(define_global_setting(STREAM_PEER_TCP_TIMEOUT_SETTING, 30, false, false, false, false));
 	timeout = _ticks_msec() + uint64_t(seconds) * 1000;
 	const NetSocket::Address address(p_host, uint16_t(p_port));
 	const Error err = _sock->connect_to_host(address);

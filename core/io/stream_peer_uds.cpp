@@ -33,7 +33,7 @@ Error StreamPeerUDS::connect_to_host(const String &p_path) {
 		return err;
 	}
 	_sock->set_blocking_enabled(false);
-	const int64_t seconds = int64_t(define_global_setting(STREAM_PEER_UDS_TIMEOUT_SETTING, 30));
+	const int64_t seconds = int64_t(define_global_setting(STREAM_PEER_UDS_TIMEOUT_SETTING, 30, false, false, false, false));
 	timeout = _ticks_msec() + uint64_t(seconds) * 1000;
 	const NetSocket::Address address(p_path);
 	err = _sock->connect_to_host(address);
