@@ -4,6 +4,7 @@
 #include "core/os/atomic_flag.h"
 #include "core/reporting/error_macros.h"
 #include "core/string/print_string.h"
+#include "core/string/vformat.h"
 
 #include <algorithm>
 
@@ -118,4 +119,59 @@ void Engine::set_print_error_messages(bool p_enabled) {
 
 bool Engine::is_printing_error_messages() const {
 	return print_error_messages_enabled.is_set();
+}
+
+void Engine::add_singleton(const Singleton &p_singleton) {
+	FAIL_COND_MSG(singleton_ptrs.has(p_singleton.name),
+			vformat("Can't register singleton '%s' because it already exists.", p_singleton.name));
+	singletons.push_back(p_singleton);
+	singleton_ptrs[p_singleton.name] = p_singleton.ptr;
+}
+
+Object *Engine::get_singleton_object(const StringName &p_name) const {
+	Object *const *E = singleton_ptrs.getptr(p_name);
+	FAIL_COND_V_MSG(!E, nullptr, vformat("Failed to retrieve non-existent singleton '%s'.", p_name));
+	return *E;
+}
+
+bool Engine::has_singleton(const StringName &p_name) const {
+	return singleton_ptrs.has(p_name);
+}
+
+bool Engine::is_singleton_user_created(const StringName &p_name) const {
+	FAIL_COND_V(!singleton_ptrs.has(p_name), false);
+	for (const List<Singleton>::Element *E = singletons.front(); E != nullptr; E = E->next()) {
+		if (E->get().name == p_name && E->get().user_created) {
+			return true;
+		}
+	}
+	return false;
+}
+
+bool Engine::is_singleton_editor_only(const StringName &p_name) const {
+	FAIL_COND_V(!singleton_ptrs.has(p_name), false);
+	for (const List<Singleton>::Element *E = singletons.front(); E != nullptr; E = E->next()) {
+		if (E->get().name == p_name && E->get().editor_only) {
+			return true;
+		}
+	}
+	return false;
+}
+
+void Engine::remove_singleton(const StringName &p_name) {
+	FAIL_COND(!singleton_ptrs.has(p_name));
+	for (List<Singleton>::Element *E = singletons.front(); E != nullptr; E = E->next()) {
+		if (E->get().name == p_name) {
+			// The map first: the caller's name may be the record's own.
+			singleton_ptrs.erase(p_name);
+			singletons.erase(E);
+			return;
+		}
+	}
+}
+
+void Engine::get_singletons(List<Singleton> *p_singletons) const {
+	for (const List<Singleton>::Element *E = singletons.front(); E != nullptr; E = E->next()) {
+		p_singletons->push_back(E->get());
+	}
 }

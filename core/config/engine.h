@@ -170,6 +170,20 @@ public:
 	void set_shader_cache_path(const String &p_path) { shader_cache_path = p_path; }
 	String get_shader_cache_path() const { return shader_cache_path; }
 
+	// The named singletons. The first registration of a name wins; later ones are refused with a report.
+	void add_singleton(const Singleton &p_singleton);
+	// Null, with a report, when the name is not registered.
+	Object *get_singleton_object(const StringName &p_name) const;
+	// Never reports.
+	bool has_singleton(const StringName &p_name) const;
+	// False, with a report, when the name is not registered.
+	bool is_singleton_user_created(const StringName &p_name) const;
+	bool is_singleton_editor_only(const StringName &p_name) const;
+	// Forgets the entry; the object itself is left alone.
+	void remove_singleton(const StringName &p_name);
+	// Appends a copy of every entry, in registration order.
+	void get_singletons(List<Singleton> *p_singletons) const;
+
 	// The architecture extension libraries are picked for.
 	String get_architecture_name() const { return String("x86_64"); }
 };

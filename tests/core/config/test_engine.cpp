@@ -1,4 +1,5 @@
 #include "core/config/engine.h"
+#include "core/object/object.h"
 #include "core/os/atomic_flag.h"
 #include "core/string/print_string.h"
 
@@ -229,6 +230,111 @@ TEST(EngineTest, PrintingSwitchesAreTheCoreOnes) {
 	engine.set_print_error_messages(true);
 	EXPECT_TRUE(print_to_stdout_enabled.is_set());
 	EXPECT_TRUE(engine.is_printing_error_messages());
+}
+
+// Three plain objects to register; the registry never owns them.
+class EngineSingletonTest : public testing::Test {
+protected:
+	Engine engine;
+	Object first;
+	Object second;
+	Object third;
+
+	std::vector<std::string> registered_names() const {
+		List<Engine::Singleton> entries;
+		engine.get_singletons(&entries);
+		std::vector<std::string> names;
+		for (const List<Engine::Singleton>::Element *E = entries.front(); E != nullptr; E = E->next()) {
+			names.push_back(bytes_of(String(E->get().name).to_utf8_bytes()));
+		}
+		return names;
+	}
+};
+
+TEST_F(EngineSingletonTest, TheFirstRegistrationOfANameWins) {
+	engine.add_singleton(Engine::Singleton("Engine", &first));
+	ErrorCapture errors;
+	engine.add_singleton(Engine::Singleton("Engine", &second));
+	ASSERT_EQ(errors.count(), 1u);
+	EXPECT_EQ(errors.last().error, "Condition \"singleton_ptrs.has(p_singleton.name)\" is true.");
+	EXPECT_EQ(errors.last().message, "Can't register singleton 'Engine' because it already exists.");
+	EXPECT_EQ(errors.last().function, "add_singleton");
+	EXPECT_EQ(engine.get_singleton_object("Engine"), &first);
+	EXPECT_EQ(registered_names(), (std::vector<std::string>{ "Engine" }));
+}
+
+TEST_F(EngineSingletonTest, UnknownNamesAreReportedExceptByHasSingleton) {
+	ErrorCapture errors;
+	EXPECT_FALSE(engine.has_singleton("Nowhere"));
+	EXPECT_TRUE(errors.empty());
+
+	EXPECT_EQ(engine.get_singleton_object("Nowhere"), nullptr);
+	EXPECT_FALSE(engine.is_singleton_user_created("Nowhere"));
+	EXPECT_FALSE(engine.is_singleton_editor_only("Nowhere"));
+	engine.remove_singleton("Nowhere");
+	const struct {
+		const char *function;
+		const char *error;
+		const char *message;
+	} expected[] = {
+		{ "get_singleton_object", "Condition \"!E\" is true. Returning: nullptr",
+				"Failed to retrieve non-existent singleton 'Nowhere'." },
+		{ "is_singleton_user_created", "Condition \"!singleton_ptrs.has(p_name)\" is true. Returning: false", "" },
+		{ "is_singleton_editor_only", "Condition \"!singleton_ptrs.has(p_name)\" is true. Returning: false", "" },
+		{ "remove_singleton", "Condition \"!singleton_ptrs.has(p_name)\" is true.", "" },
+	};
+	ASSERT_EQ(errors.count(), std::size(expected));
+	for (size_t i = 0; i < std::size(expected); i++) {
+		EXPECT_EQ(errors.reports()[i].function, expected[i].function);
+		EXPECT_EQ(errors.reports()[i].error, expected[i].error);
+		EXPECT_EQ(errors.reports()[i].message, expected[i].message);
+	}
+}
+
+TEST_F(EngineSingletonTest, FlagsComeFromTheRecord) {
+	Engine::Singleton scripted("FromScript", &second);
+	scripted.user_created = true;
+	engine.add_singleton(Engine::Singleton("OS", &first, "OSClass"));
+	engine.add_singleton(scripted);
+	ErrorCapture errors;
+	EXPECT_FALSE(engine.is_singleton_user_created("OS"));
+	EXPECT_TRUE(engine.is_singleton_user_created("FromScript"));
+	EXPECT_FALSE(engine.is_singleton_editor_only("OS"));
+	EXPECT_FALSE(engine.is_singleton_editor_only("FromScript"));
+	EXPECT_TRUE(errors.empty());
+
+	List<Engine::Singleton> entries;
+	engine.get_singletons(&entries);
+	ASSERT_EQ(entries.size(), 2);
+	EXPECT_EQ(entries.front()->get().class_name, StringName("OSClass"));
+	EXPECT_EQ(entries.front()->get().ptr, &first);
+	EXPECT_TRUE(entries.back()->get().user_created);
+}
+
+TEST_F(EngineSingletonTest, RegistrationOrderSurvivesRemovalAndComesBackLast) {
+	const char *names[] = { "Engine", "ProjectSettings", "OS", "Time", "ClassDB", "Performance", "AudioServer" };
+	Object *objects[] = { &first, &second, &third };
+	for (size_t i = 0; i < std::size(names); i++) {
+		engine.add_singleton(Engine::Singleton(names[i], objects[i % 3]));
+	}
+	EXPECT_EQ(registered_names(), (std::vector<std::string>{ "Engine", "ProjectSettings", "OS", "Time", "ClassDB", "Performance", "AudioServer" }));
+
+	engine.remove_singleton("OS");
+	EXPECT_FALSE(engine.has_singleton("OS"));
+	EXPECT_EQ(registered_names(), (std::vector<std::string>{ "Engine", "ProjectSettings", "Time", "ClassDB", "Performance", "AudioServer" }));
+
+	ErrorCapture errors;
+	engine.add_singleton(Engine::Singleton("OS", &third));
+	EXPECT_TRUE(errors.empty());
+	EXPECT_EQ(engine.get_singleton_object("OS"), &third);
+	EXPECT_EQ(registered_names(), (std::vector<std::string>{ "Engine", "ProjectSettings", "Time", "ClassDB", "Performance", "AudioServer", "OS" }));
+
+	// Appending keeps what the caller's list already holds.
+	List<Engine::Singleton> entries;
+	entries.push_back(Engine::Singleton("Earlier"));
+	engine.get_singletons(&entries);
+	EXPECT_EQ(entries.size(), 8);
+	EXPECT_EQ(entries.front()->get().name, StringName("Earlier"));
 }
 
 } // namespace
