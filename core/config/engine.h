@@ -184,6 +184,19 @@ public:
 	// Appends a copy of every entry, in registration order.
 	void get_singletons(List<Singleton> *p_singletons) const;
 
+	// The build's version, credits and licences, as new containers on every call.
+	Dictionary get_version_info() const;
+	// "lead_developers", "project_managers", "founders", "developers": arrays of names.
+	Dictionary get_author_info() const;
+	// "patrons", the sponsor tiers and the member tiers: arrays of names.
+	Dictionary get_donor_info() const;
+	// One dictionary per component, the engine first: "name" and "parts", each part with "files",
+	// "copyright" and "license".
+	TypedArray<Dictionary> get_copyright_info() const;
+	// Licence identifier to full text.
+	Dictionary get_license_info() const;
+	String get_license_text() const;
+
 	// The architecture extension libraries are picked for.
 	String get_architecture_name() const { return String("x86_64"); }
 };
