@@ -9,7 +9,7 @@
 #include <algorithm>
 
 Engine::Singleton::Singleton(const StringName &p_name, Object *p_object, const StringName &p_class_name) :
-		name(p_name), ptr(p_object), class_name(p_class_name) {}
+		name(p_name), object(p_object), class_name(p_class_name) {}
 
 Engine::Engine() {
 	singleton = this;
@@ -125,7 +125,7 @@ void Engine::add_singleton(const Singleton &p_singleton) {
 	FAIL_COND_MSG(singleton_ptrs.has(p_singleton.name),
 			vformat("Can't register singleton '%s' because it already exists.", p_singleton.name));
 	singletons.push_back(p_singleton);
-	singleton_ptrs[p_singleton.name] = p_singleton.ptr;
+	singleton_ptrs[p_singleton.name] = p_singleton.object;
 }
 
 Object *Engine::get_singleton_object(const StringName &p_name) const {

@@ -29,7 +29,7 @@ public:
 	// owns, frees or counts references of the object.
 	struct Singleton {
 		StringName name; // The global name scripts and extensions use.
-		Object *ptr = nullptr; // Not owned.
+		Object *object = nullptr; // Not owned.
 		StringName class_name; // Optional; most entries leave it empty.
 		bool user_created = false; // Added by a script through the script-facing registration.
 		bool editor_only = false; // Never set here: there is no editor.

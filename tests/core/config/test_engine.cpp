@@ -307,7 +307,7 @@ TEST_F(EngineSingletonTest, FlagsComeFromTheRecord) {
 	engine.get_singletons(&entries);
 	ASSERT_EQ(entries.size(), 2);
 	EXPECT_EQ(entries.front()->get().class_name, StringName("OSClass"));
-	EXPECT_EQ(entries.front()->get().ptr, &first);
+	EXPECT_EQ(entries.front()->get().object, &first);
 	EXPECT_TRUE(entries.back()->get().user_created);
 }
 
