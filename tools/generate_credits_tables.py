@@ -14,6 +14,8 @@ output is committed. Its sources:
   - the licence texts: /usr/share/common-licenses, the stand-alone licence paragraphs of the Debian
     copyright files named in LICENSE_SOURCES, or a text of ours in tools/credits/.
 
+`tools/setup.sh credits` installs every package read here.
+
   tools/generate_credits_tables.py [--output FILE] [--no-write]
 """
 
