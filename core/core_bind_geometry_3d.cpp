@@ -151,7 +151,7 @@ Vector<int32_t> Geometry3D::tetrahedralize_delaunay(const Vector<Vector3> &p_poi
 	int32_t *w = indices.ptrw();
 	for (int64_t i = 0; i < simplices.size(); i++) {
 		for (int64_t j = 0; j < 4; j++) {
-			// Below the point count, which a packed array keeps under 2^31.
+			// Every index is below the point count, which a script's packed array keeps within 32 bits.
 			w[4 * i + j] = int32_t(simplices[i].points[j]);
 		}
 	}

@@ -13,7 +13,12 @@ namespace {
 
 // Cells per axis of the acceleration grid.
 constexpr int32_t DELAUNAY_3D_GRID_SIZE = 16;
-constexpr uint32_t DELAUNAY_3D_CELL_COUNT = DELAUNAY_3D_GRID_SIZE * DELAUNAY_3D_GRID_SIZE * DELAUNAY_3D_GRID_SIZE;
+// The grid is kept at five levels: the 16³ cells, then blocks of 2³, 4³, 8³ and all 16³ cells. A
+// simplex whose cells span many blocks of a level goes one level up, so that it has at most two
+// blocks per axis there; a cell's list is the merge of the lists of the five blocks holding it.
+constexpr int32_t DELAUNAY_3D_LEVEL_COUNT = 5;
+constexpr uint32_t DELAUNAY_3D_LEVEL_OFFSETS[DELAUNAY_3D_LEVEL_COUNT + 1] = { 0, 4096, 4096 + 512, 4096 + 512 + 64,
+	4096 + 512 + 64 + 8, 4096 + 512 + 64 + 8 + 1 };
 // Grid positions per axis of the snapped points.
 constexpr int32_t DELAUNAY_3D_QUANTUM = 65536;
 constexpr uint32_t DELAUNAY_3D_NONE = UINT32_MAX;
@@ -30,11 +35,21 @@ int32_t delaunay_3d_truncate_clamped(float p_value, int32_t p_max) {
 	return Math::float_to_int<int32_t>(p_value);
 }
 
-// One place of a simplex in a cell's list.
+// One place of a simplex in a block's list, with copies of what the walk through a cell reads
+// first, so that passing over a simplex does not touch it.
 struct DelaunayGridNode {
 	uint32_t simplex = DELAUNAY_3D_NONE;
 	uint32_t previous = DELAUNAY_3D_NONE;
 	uint32_t next = DELAUNAY_3D_NONE;
+	uint64_t sequence = 0; // The simplex's creation order.
+	// The cells the simplex is registered for: from[axis] to to[axis], both included.
+	int8_t cells_from[3] = { 0, 0, 0 };
+	int8_t cells_to[3] = { 0, 0, 0 };
+
+	bool covers_cell(const int32_t p_cell[3]) const {
+		return p_cell[0] >= cells_from[0] && p_cell[0] <= cells_to[0] && p_cell[1] >= cells_from[1] &&
+				p_cell[1] <= cells_to[1] && p_cell[2] >= cells_from[2] && p_cell[2] <= cells_to[2];
+	}
 };
 
 // A cell's list of simplices, in registration order.
@@ -59,6 +74,8 @@ struct DelaunaySimplex {
 	LocalVector<DelaunayGridRegistration> grid_positions;
 	uint32_t live_previous = DELAUNAY_3D_NONE;
 	uint32_t live_next = DELAUNAY_3D_NONE;
+	// Creation order; every cell's list is in this order, since simplices join lists only when made.
+	uint64_t sequence = 0;
 };
 
 // A face of a removed simplex, its indices ascending. `bad` marks a face that two removed simplices
@@ -86,6 +103,7 @@ class DelaunayTetrahedralization {
 	LocalVector<uint32_t> free_simplices;
 	uint32_t live_first = DELAUNAY_3D_NONE;
 	uint32_t live_last = DELAUNAY_3D_NONE;
+	uint64_t next_sequence = 0;
 
 	LocalVector<DelaunayGridCell> cells;
 	LocalVector<DelaunayGridNode> nodes;
@@ -103,22 +121,25 @@ class DelaunayTetrahedralization {
 		r_cell[1] = cell_coordinate(scaled.y);
 		r_cell[2] = cell_coordinate(scaled.z);
 	}
-	static uint32_t cell_index(int32_t p_x, int32_t p_y, int32_t p_z) {
-		return uint32_t((p_x * DELAUNAY_3D_GRID_SIZE + p_y) * DELAUNAY_3D_GRID_SIZE + p_z);
+	// The list of the block at p_level holding the block coordinates.
+	static uint32_t block_index(int32_t p_level, int32_t p_x, int32_t p_y, int32_t p_z) {
+		const int32_t size = DELAUNAY_3D_GRID_SIZE >> p_level;
+		return DELAUNAY_3D_LEVEL_OFFSETS[p_level] + uint32_t((p_x * size + p_y) * size + p_z);
 	}
 
 	void compute_circumsphere(DelaunaySimplex &r_simplex) const;
 	bool contains(const DelaunaySimplex &p_simplex, const Vector3 &p_point) const;
 	uint32_t create_simplex(uint32_t p_a, uint32_t p_b, uint32_t p_c, uint32_t p_d);
-	void register_in_cell(uint32_t p_simplex, uint32_t p_cell);
-	void register_in_grid(uint32_t p_simplex);
+	void register_in_cell(uint32_t p_simplex, uint32_t p_cell, const int32_t p_from[3], const int32_t p_to[3]);
+	void register_in_grid(uint32_t p_simplex, const int32_t p_from[3], const int32_t p_to[3]);
+	void register_by_circumsphere(uint32_t p_simplex);
 	void destroy_simplex(uint32_t p_simplex);
 	void add_face(uint32_t p_a, uint32_t p_b, uint32_t p_c);
 
 public:
 	DelaunayTetrahedralization(const Vector3 *p_points, const Vector3 &p_proportions) :
 			points(p_points), proportions(p_proportions) {
-		cells.resize(DELAUNAY_3D_CELL_COUNT);
+		cells.resize(DELAUNAY_3D_LEVEL_OFFSETS[DELAUNAY_3D_LEVEL_COUNT]);
 	}
 
 	void start(uint32_t p_root);
@@ -208,6 +229,7 @@ uint32_t DelaunayTetrahedralization::create_simplex(uint32_t p_a, uint32_t p_b, 
 	simplex.points[2] = p_c;
 	simplex.points[3] = p_d;
 	simplex.grid_positions.clear();
+	simplex.sequence = next_sequence++;
 	compute_circumsphere(simplex);
 
 	simplex.live_previous = live_last;
@@ -221,7 +243,8 @@ uint32_t DelaunayTetrahedralization::create_simplex(uint32_t p_a, uint32_t p_b, 
 	return index;
 }
 
-void DelaunayTetrahedralization::register_in_cell(uint32_t p_simplex, uint32_t p_cell) {
+void DelaunayTetrahedralization::register_in_cell(uint32_t p_simplex, uint32_t p_cell, const int32_t p_from[3],
+		const int32_t p_to[3]) {
 	uint32_t node = 0;
 	if (!free_nodes.is_empty()) {
 		node = free_nodes[free_nodes.size() - 1];
@@ -231,9 +254,15 @@ void DelaunayTetrahedralization::register_in_cell(uint32_t p_simplex, uint32_t p
 		nodes.resize(node + 1);
 	}
 	DelaunayGridCell &cell = cells[p_cell];
-	nodes[node].simplex = p_simplex;
-	nodes[node].previous = cell.last;
-	nodes[node].next = DELAUNAY_3D_NONE;
+	DelaunayGridNode &entry = nodes[node];
+	entry.simplex = p_simplex;
+	entry.previous = cell.last;
+	entry.next = DELAUNAY_3D_NONE;
+	entry.sequence = simplices[p_simplex].sequence;
+	for (int axis = 0; axis < 3; axis++) {
+		entry.cells_from[axis] = int8_t(p_from[axis]);
+		entry.cells_to[axis] = int8_t(p_to[axis]);
+	}
 	if (cell.last != DELAUNAY_3D_NONE) {
 		nodes[cell.last].next = node;
 	} else {
@@ -243,7 +272,23 @@ void DelaunayTetrahedralization::register_in_cell(uint32_t p_simplex, uint32_t p
 	simplices[p_simplex].grid_positions.push_back({ p_cell, node });
 }
 
-void DelaunayTetrahedralization::register_in_grid(uint32_t p_simplex) {
+void DelaunayTetrahedralization::register_in_grid(uint32_t p_simplex, const int32_t p_from[3], const int32_t p_to[3]) {
+	int32_t level = 0;
+	while (level < DELAUNAY_3D_LEVEL_COUNT - 1 &&
+			((p_to[0] >> level) - (p_from[0] >> level) > 1 || (p_to[1] >> level) - (p_from[1] >> level) > 1 ||
+					(p_to[2] >> level) - (p_from[2] >> level) > 1)) {
+		level++;
+	}
+	for (int32_t x = p_from[0] >> level; x <= p_to[0] >> level; x++) {
+		for (int32_t y = p_from[1] >> level; y <= p_to[1] >> level; y++) {
+			for (int32_t z = p_from[2] >> level; z <= p_to[2] >> level; z++) {
+				register_in_cell(p_simplex, block_index(level, x, y, z), p_from, p_to);
+			}
+		}
+	}
+}
+
+void DelaunayTetrahedralization::register_by_circumsphere(uint32_t p_simplex) {
 	const DelaunaySimplex &simplex = simplices[p_simplex];
 	const Vector3 center(float(simplex.circum_center_x.to_double()), float(simplex.circum_center_y.to_double()),
 			float(simplex.circum_center_z.to_double()));
@@ -253,13 +298,7 @@ void DelaunayTetrahedralization::register_in_grid(uint32_t p_simplex) {
 	int32_t to[3];
 	cell_of(center - extent, from);
 	cell_of(center + extent, to);
-	for (int32_t x = from[0]; x <= to[0]; x++) {
-		for (int32_t y = from[1]; y <= to[1]; y++) {
-			for (int32_t z = from[2]; z <= to[2]; z++) {
-				register_in_cell(p_simplex, cell_index(x, y, z));
-			}
-		}
-	}
+	register_in_grid(p_simplex, from, to);
 }
 
 void DelaunayTetrahedralization::destroy_simplex(uint32_t p_simplex) {
@@ -311,20 +350,42 @@ void DelaunayTetrahedralization::add_face(uint32_t p_a, uint32_t p_b, uint32_t p
 
 void DelaunayTetrahedralization::start(uint32_t p_root) {
 	const uint32_t root = create_simplex(p_root, p_root + 1, p_root + 2, p_root + 3);
-	for (uint32_t cell = 0; cell < DELAUNAY_3D_CELL_COUNT; cell++) {
-		register_in_cell(root, cell);
-	}
+	const int32_t from[3] = { 0, 0, 0 };
+	const int32_t to[3] = { DELAUNAY_3D_GRID_SIZE - 1, DELAUNAY_3D_GRID_SIZE - 1, DELAUNAY_3D_GRID_SIZE - 1 };
+	register_in_grid(root, from, to);
 }
 
 void DelaunayTetrahedralization::insert(uint32_t p_point) {
 	const Vector3 &point = points[p_point];
 	int32_t cell[3];
 	cell_of(point, cell);
-	uint32_t node = cells[cell_index(cell[0], cell[1], cell[2])].first;
-	while (node != DELAUNAY_3D_NONE) {
+	// The lists of the blocks holding the cell, merged in creation order, which is the order one list of
+	// the cell would hold them in. Coarse blocks also hold simplices that miss this cell: skip those.
+	uint32_t cursors[DELAUNAY_3D_LEVEL_COUNT];
+	uint64_t sequences[DELAUNAY_3D_LEVEL_COUNT];
+	for (int32_t level = 0; level < DELAUNAY_3D_LEVEL_COUNT; level++) {
+		cursors[level] = cells[block_index(level, cell[0] >> level, cell[1] >> level, cell[2] >> level)].first;
+		sequences[level] = cursors[level] != DELAUNAY_3D_NONE ? nodes[cursors[level]].sequence : UINT64_MAX;
+	}
+	while (true) {
+		int32_t earliest = 0;
+		for (int32_t level = 1; level < DELAUNAY_3D_LEVEL_COUNT; level++) {
+			if (sequences[level] < sequences[earliest]) {
+				earliest = level;
+			}
+		}
+		if (cursors[earliest] == DELAUNAY_3D_NONE) {
+			break;
+		}
+		const DelaunayGridNode &entry = nodes[cursors[earliest]];
+		const uint32_t s = entry.simplex;
+		const bool covered = entry.covers_cell(cell);
 		// The next entry belongs to another simplex, so it survives this one's removal.
-		const uint32_t next = nodes[node].next;
-		const uint32_t s = nodes[node].simplex;
+		cursors[earliest] = entry.next;
+		sequences[earliest] = entry.next != DELAUNAY_3D_NONE ? nodes[entry.next].sequence : UINT64_MAX;
+		if (!covered) {
+			continue;
+		}
 		if (contains(simplices[s], point)) {
 			const uint32_t *p = simplices[s].points;
 			add_face(p[0], p[1], p[2]);
@@ -333,12 +394,11 @@ void DelaunayTetrahedralization::insert(uint32_t p_point) {
 			add_face(p[1], p[2], p[3]);
 			destroy_simplex(s);
 		}
-		node = next;
 	}
 
 	for (const DelaunayFace &face : faces) {
 		if (!face.bad) {
-			register_in_grid(create_simplex(face.points[0], face.points[1], face.points[2], p_point));
+			register_by_circumsphere(create_simplex(face.points[0], face.points[1], face.points[2], p_point));
 		}
 	}
 	faces.clear();
