@@ -74,6 +74,14 @@ TEST(DelaunayTetrahedralizer, UnitTetrahedronIsOneRecord) {
 	EXPECT_EQ(std::vector<int>(simplices[0].points, simplices[0].points + 4), (std::vector<int>{ 0, 1, 2, 3 }));
 }
 
+TEST(DelaunayTetrahedralizer, FourthPointJustOverTheFlatnessLimitIsKept) {
+	// 0.002 above the plane of the other three is kept; 0.0005 is not (DegenerateSetsGiveNothing).
+	EXPECT_EQ(DelaunayTetrahedralizer::tetrahedralize(
+					  delaunay_3d_points({ Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0.3f, 0.3f, 0.002f) }))
+					  .size(),
+			1);
+}
+
 TEST(DelaunayTetrahedralizer, PointsOnOneGridPlaceCountUnderTheLaterIndex) {
 	// Index 4 repeats index 0 exactly, index 5 lands on index 1's grid place (1e-7 in a box of 1).
 	const Vector<Vector3> points = delaunay_3d_points({ Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0),
