@@ -32,7 +32,7 @@ Vector<Vector2> delaunay_2d_random_points(uint32_t p_seed, int p_count) {
 	return points;
 }
 
-std::vector<int> sorted_indices(const DelaunayTriangle &p_triangle) {
+std::vector<int> delaunay_2d_sorted(const DelaunayTriangle &p_triangle) {
 	std::vector<int> indices(p_triangle.points, p_triangle.points + 3);
 	std::sort(indices.begin(), indices.end());
 	return indices;
@@ -50,7 +50,7 @@ TEST(DelaunayTriangulator, OneTriangleKeepsItsCircle) {
 	const Vector<DelaunayTriangle> triangles =
 			DelaunayTriangulator::triangulate(delaunay_2d_points({ Vector2(0, 0), Vector2(1, 0), Vector2(0, 1) }));
 	ASSERT_EQ(triangles.size(), 1);
-	EXPECT_EQ(sorted_indices(triangles[0]), (std::vector<int>{ 0, 1, 2 }));
+	EXPECT_EQ(delaunay_2d_sorted(triangles[0]), (std::vector<int>{ 0, 1, 2 }));
 	EXPECT_NEAR(triangles[0].circumcenter.x, 0.5f, 1e-6f);
 	EXPECT_NEAR(triangles[0].circumcenter.y, 0.5f, 1e-6f);
 	EXPECT_NEAR(triangles[0].circumradius_squared, 0.5f, 1e-6f);
@@ -93,7 +93,7 @@ TEST(DelaunayTriangulator, RandomPointsAgreeWithQhull) {
 		// Every triangle is one of qhull's. The finite root triangle may cost a few thin triangles on
 		// the hull, but never more than a small share of them.
 		for (int64_t i = 0; i < triangles.size(); i++) {
-			EXPECT_TRUE(std::binary_search(expected.begin(), expected.end(), sorted_indices(triangles[i])));
+			EXPECT_TRUE(std::binary_search(expected.begin(), expected.end(), delaunay_2d_sorted(triangles[i])));
 		}
 		EXPECT_GE(size_t(triangles.size()), expected.size() * 95 / 100);
 	}

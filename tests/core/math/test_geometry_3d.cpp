@@ -24,7 +24,7 @@ std::set<std::tuple<int, int, int>> rounded_set(const Vector<Vector3> &p_points)
 	return set;
 }
 
-bool same_points(const Vector<Vector3> &p_a, const Vector<Vector3> &p_b) {
+bool geometry_3d_same_points(const Vector<Vector3> &p_a, const Vector<Vector3> &p_b) {
 	if (p_a.size() != p_b.size()) {
 		return false;
 	}
@@ -220,15 +220,15 @@ TEST(Geometry3D, ClipPolygon) {
 
 	// Every vertex within the tolerance: unchanged; all outside: empty; none outside: unchanged.
 	const Vector<Vector3> on_plane = Geometry3D::clip_polygon(square, Plane(Vector3(0, 0, 1), 5e-6f));
-	EXPECT_TRUE(same_points(on_plane, square));
+	EXPECT_TRUE(geometry_3d_same_points(on_plane, square));
 	EXPECT_TRUE(Geometry3D::clip_polygon(square, Plane(Vector3(0, 0, 1), -1)).is_empty());
-	EXPECT_TRUE(same_points(Geometry3D::clip_polygon(square, Plane(Vector3(0, 0, 1), 1)), square));
+	EXPECT_TRUE(geometry_3d_same_points(Geometry3D::clip_polygon(square, Plane(Vector3(0, 0, 1), 1)), square));
 	EXPECT_TRUE(Geometry3D::clip_polygon(Vector<Vector3>(), Plane(Vector3(0, 0, 1), 1)).is_empty());
 	// Vertices on the plane stay, outside ones go.
 	const Vector<Vector3> touching = Geometry3D::clip_polygon(square, Plane(Vector3(1, 0, 0), 0));
 	EXPECT_TRUE(touching.is_empty());
 	const Vector<Vector3> edge_kept = Geometry3D::clip_polygon(square, Plane(Vector3(1, 0, 0), 2 - 5e-6f));
-	EXPECT_TRUE(same_points(edge_kept, square));
+	EXPECT_TRUE(geometry_3d_same_points(edge_kept, square));
 }
 
 TEST(Geometry3DPlanes, BoxCylinderSphereCapsule) {
