@@ -98,15 +98,21 @@ Fixed128 Fixed128::operator/(const Fixed128 &p_other) const {
 	if ((whole >> 64) != 0) {
 		return from_magnitude(0, negative, true);
 	}
-	// Long division for the 64 fraction bits. The remainder stays below b <= 2^127, so doubling it
-	// cannot overflow.
-	Magnitude remainder = a % b;
+	const Magnitude remainder = a % b;
 	uint64_t fraction = 0;
-	for (int bit = 63; bit >= 0; bit--) {
-		remainder <<= 1;
-		if (remainder >= b) {
-			remainder -= b;
-			fraction |= uint64_t(1) << bit;
+	if ((remainder >> 64) == 0) {
+		// remainder · 2^64 fits in 128 bits: one native division.
+		fraction = uint64_t((remainder << 64) / b);
+	} else {
+		// Long division for the 64 fraction bits. The remainder stays below b <= 2^127, so doubling
+		// it cannot overflow.
+		Magnitude rest = remainder;
+		for (int bit = 63; bit >= 0; bit--) {
+			rest <<= 1;
+			if (rest >= b) {
+				rest -= b;
+				fraction |= uint64_t(1) << bit;
+			}
 		}
 	}
 	const Fixed128Magnitude quotient = (whole << 64) | fraction;

@@ -69,6 +69,11 @@ TEST(Fixed128, DivisionTruncatesAndSaturatesOnZero) {
 	EXPECT_EQ(negative_third, -third);
 	// 2/3 truncates where rounding would give ...AB.
 	EXPECT_EQ((Fixed128::from_int(2) / Fixed128::from_int(3)).raw_low(), 0xAAAAAAAAAAAAAAAAu);
+	// The same quotient from divisors below one, and a quotient far above one.
+	EXPECT_EQ((Fixed128(0.5) / Fixed128(0.75)).raw_low(), 0xAAAAAAAAAAAAAAAAu);
+	EXPECT_EQ((Fixed128(-0.5) / Fixed128(0.75)).raw_low(), ~uint64_t(0xAAAAAAAAAAAAAAAAu) + 1);
+	EXPECT_EQ(Fixed128::from_int(1) / Fixed128(std::ldexp(1.0, -60)), Fixed128::from_int(int64_t(1) << 60));
+	EXPECT_NEAR((Fixed128(1e10) / Fixed128(3e9)).to_double(), 10.0 / 3.0, 1e-15);
 
 	EXPECT_EQ(Fixed128(5.0) / Fixed128(), Fixed128::max_value());
 	EXPECT_EQ(Fixed128(-5.0) / Fixed128(), Fixed128::min_value());
