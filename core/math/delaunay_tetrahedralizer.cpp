@@ -52,7 +52,7 @@ struct DelaunayGridNode {
 	}
 };
 
-// A cell's list of simplices, in registration order.
+// A block's list of simplices, in registration order.
 struct DelaunayGridCell {
 	uint32_t first = DELAUNAY_3D_NONE;
 	uint32_t last = DELAUNAY_3D_NONE;
