@@ -35,13 +35,11 @@ int32_t delaunay_3d_truncate_clamped(float p_value, int32_t p_max) {
 	return Math::float_to_int<int32_t>(p_value);
 }
 
-// One place of a simplex in a block's list, with copies of what the walk through a cell reads
-// first, so that passing over a simplex does not touch it.
-struct DelaunayGridNode {
-	uint32_t simplex = DELAUNAY_3D_NONE;
-	uint32_t previous = DELAUNAY_3D_NONE;
-	uint32_t next = DELAUNAY_3D_NONE;
+// One registration of a simplex in a block's list, with copies of what the walk through a cell
+// reads, so that passing over a simplex does not touch it.
+struct DelaunayGridEntry {
 	uint64_t sequence = 0; // The simplex's creation order.
+	uint32_t simplex = DELAUNAY_3D_NONE;
 	// The cells the simplex is registered for: from[axis] to to[axis], both included.
 	int8_t cells_from[3] = { 0, 0, 0 };
 	int8_t cells_to[3] = { 0, 0, 0 };
@@ -52,15 +50,12 @@ struct DelaunayGridNode {
 	}
 };
 
-// A block's list of simplices, in registration order.
-struct DelaunayGridCell {
-	uint32_t first = DELAUNAY_3D_NONE;
-	uint32_t last = DELAUNAY_3D_NONE;
-};
-
-struct DelaunayGridRegistration {
-	uint32_t cell = 0;
-	uint32_t node = 0;
+// A block's list of simplices in registration order. Removed simplices stay behind as dead entries
+// until the list is compacted, which keeps the order of the others; a plain array walks fast.
+struct DelaunayGridBlock {
+	LocalVector<DelaunayGridEntry> entries;
+	uint32_t dead = 0;
+	bool compaction_due = false;
 };
 
 // A tetrahedron of the working triangulation, with its circumsphere, its places in the grid and its
@@ -71,7 +66,7 @@ struct DelaunaySimplex {
 	Fixed128 circum_center_y;
 	Fixed128 circum_center_z;
 	Fixed128 circum_r2;
-	LocalVector<DelaunayGridRegistration> grid_positions;
+	LocalVector<uint32_t> grid_blocks; // The blocks whose lists hold it.
 	uint32_t live_previous = DELAUNAY_3D_NONE;
 	uint32_t live_next = DELAUNAY_3D_NONE;
 	// Creation order; every cell's list is in this order, since simplices join lists only when made.
@@ -105,9 +100,9 @@ class DelaunayTetrahedralization {
 	uint32_t live_last = DELAUNAY_3D_NONE;
 	uint64_t next_sequence = 0;
 
-	LocalVector<DelaunayGridCell> cells;
-	LocalVector<DelaunayGridNode> nodes;
-	LocalVector<uint32_t> free_nodes;
+	LocalVector<DelaunayGridBlock> blocks;
+	LocalVector<uint32_t> blocks_to_compact;
+	LocalVector<uint8_t> alive; // By creation order.
 
 	LocalVector<DelaunayFace> faces;
 	AHashMap<DelaunayFace, uint32_t> face_index;
@@ -128,18 +123,20 @@ class DelaunayTetrahedralization {
 	}
 
 	void compute_circumsphere(DelaunaySimplex &r_simplex) const;
-	bool contains(const DelaunaySimplex &p_simplex, const Vector3 &p_point) const;
+	// p_point holds the point's three coordinates in fixed point.
+	static bool contains(const DelaunaySimplex &p_simplex, const Fixed128 p_point[3]);
 	uint32_t create_simplex(uint32_t p_a, uint32_t p_b, uint32_t p_c, uint32_t p_d);
-	void register_in_cell(uint32_t p_simplex, uint32_t p_cell, const int32_t p_from[3], const int32_t p_to[3]);
+	void register_in_block(uint32_t p_simplex, uint32_t p_block, const int32_t p_from[3], const int32_t p_to[3]);
 	void register_in_grid(uint32_t p_simplex, const int32_t p_from[3], const int32_t p_to[3]);
 	void register_by_circumsphere(uint32_t p_simplex);
 	void destroy_simplex(uint32_t p_simplex);
+	void compact_blocks();
 	void add_face(uint32_t p_a, uint32_t p_b, uint32_t p_c);
 
 public:
 	DelaunayTetrahedralization(const Vector3 *p_points, const Vector3 &p_proportions) :
 			points(p_points), proportions(p_proportions) {
-		cells.resize(DELAUNAY_3D_LEVEL_OFFSETS[DELAUNAY_3D_LEVEL_COUNT]);
+		blocks.resize(DELAUNAY_3D_LEVEL_OFFSETS[DELAUNAY_3D_LEVEL_COUNT]);
 	}
 
 	void start(uint32_t p_root);
@@ -206,10 +203,10 @@ void DelaunayTetrahedralization::compute_circumsphere(DelaunaySimplex &r_simplex
 	r_simplex.circum_r2 = d_x * d_x + d_y * d_y + d_z * d_z;
 }
 
-bool DelaunayTetrahedralization::contains(const DelaunaySimplex &p_simplex, const Vector3 &p_point) const {
-	const Fixed128 d_x = p_simplex.circum_center_x - delaunay_3d_fixed(p_point.x);
-	const Fixed128 d_y = p_simplex.circum_center_y - delaunay_3d_fixed(p_point.y);
-	const Fixed128 d_z = p_simplex.circum_center_z - delaunay_3d_fixed(p_point.z);
+bool DelaunayTetrahedralization::contains(const DelaunaySimplex &p_simplex, const Fixed128 p_point[3]) {
+	const Fixed128 d_x = p_simplex.circum_center_x - p_point[0];
+	const Fixed128 d_y = p_simplex.circum_center_y - p_point[1];
+	const Fixed128 d_z = p_simplex.circum_center_z - p_point[2];
 	static const Fixed128 margin(1e-10);
 	return d_x * d_x + d_y * d_y + d_z * d_z < p_simplex.circum_r2 - margin;
 }
@@ -228,8 +225,9 @@ uint32_t DelaunayTetrahedralization::create_simplex(uint32_t p_a, uint32_t p_b, 
 	simplex.points[1] = p_b;
 	simplex.points[2] = p_c;
 	simplex.points[3] = p_d;
-	simplex.grid_positions.clear();
+	simplex.grid_blocks.clear();
 	simplex.sequence = next_sequence++;
+	alive.push_back(1);
 	compute_circumsphere(simplex);
 
 	simplex.live_previous = live_last;
@@ -243,33 +241,17 @@ uint32_t DelaunayTetrahedralization::create_simplex(uint32_t p_a, uint32_t p_b, 
 	return index;
 }
 
-void DelaunayTetrahedralization::register_in_cell(uint32_t p_simplex, uint32_t p_cell, const int32_t p_from[3],
+void DelaunayTetrahedralization::register_in_block(uint32_t p_simplex, uint32_t p_block, const int32_t p_from[3],
 		const int32_t p_to[3]) {
-	uint32_t node = 0;
-	if (!free_nodes.is_empty()) {
-		node = free_nodes[free_nodes.size() - 1];
-		free_nodes.resize(free_nodes.size() - 1);
-	} else {
-		node = nodes.size();
-		nodes.resize(node + 1);
-	}
-	DelaunayGridCell &cell = cells[p_cell];
-	DelaunayGridNode &entry = nodes[node];
-	entry.simplex = p_simplex;
-	entry.previous = cell.last;
-	entry.next = DELAUNAY_3D_NONE;
+	DelaunayGridEntry entry;
 	entry.sequence = simplices[p_simplex].sequence;
+	entry.simplex = p_simplex;
 	for (int axis = 0; axis < 3; axis++) {
 		entry.cells_from[axis] = int8_t(p_from[axis]);
 		entry.cells_to[axis] = int8_t(p_to[axis]);
 	}
-	if (cell.last != DELAUNAY_3D_NONE) {
-		nodes[cell.last].next = node;
-	} else {
-		cell.first = node;
-	}
-	cell.last = node;
-	simplices[p_simplex].grid_positions.push_back({ p_cell, node });
+	blocks[p_block].entries.push_back(entry);
+	simplices[p_simplex].grid_blocks.push_back(p_block);
 }
 
 void DelaunayTetrahedralization::register_in_grid(uint32_t p_simplex, const int32_t p_from[3], const int32_t p_to[3]) {
@@ -282,7 +264,7 @@ void DelaunayTetrahedralization::register_in_grid(uint32_t p_simplex, const int3
 	for (int32_t x = p_from[0] >> level; x <= p_to[0] >> level; x++) {
 		for (int32_t y = p_from[1] >> level; y <= p_to[1] >> level; y++) {
 			for (int32_t z = p_from[2] >> level; z <= p_to[2] >> level; z++) {
-				register_in_cell(p_simplex, block_index(level, x, y, z), p_from, p_to);
+				register_in_block(p_simplex, block_index(level, x, y, z), p_from, p_to);
 			}
 		}
 	}
@@ -303,22 +285,17 @@ void DelaunayTetrahedralization::register_by_circumsphere(uint32_t p_simplex) {
 
 void DelaunayTetrahedralization::destroy_simplex(uint32_t p_simplex) {
 	DelaunaySimplex &simplex = simplices[p_simplex];
-	for (const DelaunayGridRegistration &registration : simplex.grid_positions) {
-		DelaunayGridCell &cell = cells[registration.cell];
-		const DelaunayGridNode &node = nodes[registration.node];
-		if (node.previous != DELAUNAY_3D_NONE) {
-			nodes[node.previous].next = node.next;
-		} else {
-			cell.first = node.next;
+	alive[simplex.sequence] = 0;
+	// Lists are compacted once the walk that removes simplices is over, never during it.
+	for (uint32_t block_id : simplex.grid_blocks) {
+		DelaunayGridBlock &block = blocks[block_id];
+		block.dead++;
+		if (!block.compaction_due && block.dead > 16 && block.dead * 2 > block.entries.size()) {
+			block.compaction_due = true;
+			blocks_to_compact.push_back(block_id);
 		}
-		if (node.next != DELAUNAY_3D_NONE) {
-			nodes[node.next].previous = node.previous;
-		} else {
-			cell.last = node.previous;
-		}
-		free_nodes.push_back(registration.node);
 	}
-	simplex.grid_positions.clear();
+	simplex.grid_blocks.clear();
 
 	if (simplex.live_previous != DELAUNAY_3D_NONE) {
 		simplices[simplex.live_previous].live_next = simplex.live_next;
@@ -331,6 +308,22 @@ void DelaunayTetrahedralization::destroy_simplex(uint32_t p_simplex) {
 		live_last = simplex.live_previous;
 	}
 	free_simplices.push_back(p_simplex);
+}
+
+void DelaunayTetrahedralization::compact_blocks() {
+	for (uint32_t block_id : blocks_to_compact) {
+		DelaunayGridBlock &block = blocks[block_id];
+		uint32_t kept = 0;
+		for (uint32_t i = 0; i < block.entries.size(); i++) {
+			if (alive[block.entries[i].sequence]) {
+				block.entries[kept++] = block.entries[i];
+			}
+		}
+		block.entries.resize(kept);
+		block.dead = 0;
+		block.compaction_due = false;
+	}
+	blocks_to_compact.clear();
 }
 
 void DelaunayTetrahedralization::add_face(uint32_t p_a, uint32_t p_b, uint32_t p_c) {
@@ -359,13 +352,20 @@ void DelaunayTetrahedralization::insert(uint32_t p_point) {
 	const Vector3 &point = points[p_point];
 	int32_t cell[3];
 	cell_of(point, cell);
+	const Fixed128 point_fixed[3] = { delaunay_3d_fixed(point.x), delaunay_3d_fixed(point.y), delaunay_3d_fixed(point.z) };
 	// The lists of the blocks holding the cell, merged in creation order, which is the order one list of
 	// the cell would hold them in. Coarse blocks also hold simplices that miss this cell: skip those.
+	const DelaunayGridEntry *lists[DELAUNAY_3D_LEVEL_COUNT];
+	uint32_t counts[DELAUNAY_3D_LEVEL_COUNT];
 	uint32_t cursors[DELAUNAY_3D_LEVEL_COUNT];
 	uint64_t sequences[DELAUNAY_3D_LEVEL_COUNT];
 	for (int32_t level = 0; level < DELAUNAY_3D_LEVEL_COUNT; level++) {
-		cursors[level] = cells[block_index(level, cell[0] >> level, cell[1] >> level, cell[2] >> level)].first;
-		sequences[level] = cursors[level] != DELAUNAY_3D_NONE ? nodes[cursors[level]].sequence : UINT64_MAX;
+		const DelaunayGridBlock &block = blocks[block_index(level, cell[0] >> level, cell[1] >> level, cell[2] >> level)];
+		// Nothing joins a list during the walk, so the arrays stay where they are.
+		lists[level] = block.entries.ptr();
+		counts[level] = block.entries.size();
+		cursors[level] = 0;
+		sequences[level] = counts[level] > 0 ? lists[level][0].sequence : UINT64_MAX;
 	}
 	while (true) {
 		int32_t earliest = 0;
@@ -374,19 +374,17 @@ void DelaunayTetrahedralization::insert(uint32_t p_point) {
 				earliest = level;
 			}
 		}
-		if (cursors[earliest] == DELAUNAY_3D_NONE) {
+		if (sequences[earliest] == UINT64_MAX) {
 			break;
 		}
-		const DelaunayGridNode &entry = nodes[cursors[earliest]];
-		const uint32_t s = entry.simplex;
-		const bool covered = entry.covers_cell(cell);
-		// The next entry belongs to another simplex, so it survives this one's removal.
-		cursors[earliest] = entry.next;
-		sequences[earliest] = entry.next != DELAUNAY_3D_NONE ? nodes[entry.next].sequence : UINT64_MAX;
-		if (!covered) {
+		const DelaunayGridEntry &entry = lists[earliest][cursors[earliest]];
+		const uint32_t next = ++cursors[earliest];
+		sequences[earliest] = next < counts[earliest] ? lists[earliest][next].sequence : UINT64_MAX;
+		if (!alive[entry.sequence] || !entry.covers_cell(cell)) {
 			continue;
 		}
-		if (contains(simplices[s], point)) {
+		const uint32_t s = entry.simplex;
+		if (contains(simplices[s], point_fixed)) {
 			const uint32_t *p = simplices[s].points;
 			add_face(p[0], p[1], p[2]);
 			add_face(p[0], p[1], p[3]);
@@ -395,6 +393,7 @@ void DelaunayTetrahedralization::insert(uint32_t p_point) {
 			destroy_simplex(s);
 		}
 	}
+	compact_blocks();
 
 	for (const DelaunayFace &face : faces) {
 		if (!face.bad) {

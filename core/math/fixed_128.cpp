@@ -65,6 +65,12 @@ Fixed128 Fixed128::operator-() const {
 Fixed128 Fixed128::operator*(const Fixed128 &p_other) const {
 	const Magnitude a = magnitude();
 	const Magnitude b = p_other.magnitude();
+	const bool negative = (raw < 0) != (p_other.raw < 0);
+	if (((a | b) >> 64) == 0) {
+		// Both below one: a single 64 × 64-bit product, which cannot overflow.
+		const Magnitude product = Magnitude(uint64_t(a)) * uint64_t(b);
+		return from_magnitude((product >> 64) + ((product >> 63) & 1), negative, false);
+	}
 	const uint64_t a_high = uint64_t(a >> 64);
 	const uint64_t a_low = uint64_t(a);
 	const uint64_t b_high = uint64_t(b >> 64);
@@ -84,7 +90,7 @@ Fixed128 Fixed128::operator*(const Fixed128 &p_other) const {
 	for (const Magnitude &term : terms) {
 		overflow = __builtin_add_overflow(result, term, &result) || overflow;
 	}
-	return from_magnitude(result, (raw < 0) != (p_other.raw < 0), overflow);
+	return from_magnitude(result, negative, overflow);
 }
 
 Fixed128 Fixed128::operator/(const Fixed128 &p_other) const {

@@ -51,6 +51,10 @@ TEST(Fixed128, MultiplicationRoundsToNearestAndSaturates) {
 	EXPECT_EQ((-step) * half, -step);
 	EXPECT_EQ(step * quarter, Fixed128());
 	EXPECT_EQ(Fixed128(std::ldexp(3.0, -64)) * half, Fixed128(std::ldexp(2.0, -64)));
+	// The same rounding when a factor is one or more.
+	EXPECT_EQ((Fixed128::from_int(1) + step) * half, half + step);
+	EXPECT_EQ((Fixed128::from_int(-1) - step) * half, -(half + step));
+	EXPECT_EQ((Fixed128::from_int(1) + step) * quarter, quarter);
 
 	EXPECT_EQ(Fixed128(4e9) * Fixed128(4e9), Fixed128::max_value());
 	EXPECT_EQ(Fixed128(-4e9) * Fixed128(4e9), Fixed128::min_value());
