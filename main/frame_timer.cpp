@@ -1,5 +1,6 @@
 #include "main/frame_timer.h"
 
+#include "core/config/engine.h"
 #include "core/os/os.h"
 #include "servers/display/display_server.h"
 
@@ -10,10 +11,10 @@
 
 namespace {
 
-// Stand-in for Engine::get_physics_jitter_fix until the engine carries the setting
-// "physics/common/physics_jitter_fix": its default, in ticks.
+// The engine's jitter fix, in ticks; its default when no engine exists (tests of the timer alone).
 double frame_timer_jitter_fix() {
-	return 0.5;
+	const Engine *engine = Engine::get_singleton();
+	return engine != nullptr ? engine->get_physics_jitter_fix() : 0.5;
 }
 
 // A tick count from a floored number of ticks. Measured times may be of any size, so the count
