@@ -32,6 +32,11 @@ ResourceUID::ID ResourceLoader::get_resource_uid(const String &p_path) {
 	return entry != nullptr ? entry->uid : ResourceUID::INVALID_ID;
 }
 
+SelfList<Resource>::List &ResourceLoader::translation_remapped_list() {
+	static SelfList<Resource>::List *list = new SelfList<Resource>::List();
+	return *list;
+}
+
 void ResourceLoader::set_stand_in_resource(const String &p_path, const Ref<Resource> &p_resource,
 		ResourceUID::ID p_uid) {
 	StandInEntry &entry = stand_in_resources()[p_path];
