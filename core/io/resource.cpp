@@ -66,6 +66,8 @@ uint32_t clock_seed_for_unique_ids() {
 }
 
 const int RESOURCE_COLLECT_MAX_DEPTH = 1024;
+// The nesting at which copies of arrays and dictionaries give up, as the containers' own copies do.
+const int RESOURCE_DUPLICATE_MAX_DEPTH = 100;
 
 } // namespace
 
@@ -378,6 +380,17 @@ Ref<Resource> Resource::_duplicate_subresource(const Ref<Resource> &p_source, co
 }
 
 Variant Resource::duplicate_value(const Variant &p_value, const DuplicationRequest &p_params, uint32_t p_usage) const {
+	return _duplicate_value(p_value, p_params, p_usage, 0);
+}
+
+Variant Resource::_duplicate_value(const Variant &p_value, const DuplicationRequest &p_params, uint32_t p_usage,
+		int p_depth) const {
+	// An array may hold itself; like the containers' own copies, give up past their depth.
+	if (p_depth > RESOURCE_DUPLICATE_MAX_DEPTH &&
+			(p_value.get_type() == Variant::ARRAY || p_value.get_type() == Variant::DICTIONARY)) {
+		REPORT_ERROR("Max recursion reached");
+		return p_value.get_type() == Variant::ARRAY ? Variant(Array()) : Variant(Dictionary());
+	}
 	switch (p_value.get_type()) {
 		case Variant::OBJECT: {
 			const Ref<Resource> subresource = p_value;
@@ -410,7 +423,7 @@ Variant Resource::duplicate_value(const Variant &p_value, const DuplicationReque
 			copy.set_typed(source.get_typed_element_type());
 			copy.resize(int(source.size()));
 			for (int i = 0; i < int(source.size()); i++) {
-				copy.set(i, duplicate_value(source[i], p_params, 0));
+				copy.set(i, _duplicate_value(source[i], p_params, 0, p_depth + 1));
 			}
 			return copy;
 		}
@@ -422,7 +435,8 @@ Variant Resource::duplicate_value(const Variant &p_value, const DuplicationReque
 			Dictionary copy;
 			copy.set_typed(source.get_typed_key_type(), source.get_typed_value_type());
 			for (Dictionary::ConstIterator it = source.begin(); it != source.end(); ++it) {
-				copy[duplicate_value(it.key(), p_params, 0)] = duplicate_value(it.value(), p_params, 0);
+				copy[_duplicate_value(it.key(), p_params, 0, p_depth + 1)] =
+						_duplicate_value(it.value(), p_params, 0, p_depth + 1);
 			}
 			return copy;
 		}

@@ -64,6 +64,8 @@ private:
 	// Runs `_duplicate` with the thread's table out of sight, so that accessor code starting a
 	// duplication opens a pass of its own.
 	static Ref<Resource> _instantiate_copy(const Resource *p_source);
+	Variant _duplicate_value(const Variant &p_value, const DuplicationRequest &p_params, uint32_t p_usage,
+			int p_depth) const;
 	Ref<Resource> _duplicate_subresource(const Ref<Resource> &p_source, const DuplicationRequest &p_params) const;
 	static void _collect_resources(const Variant &p_value, HashMap<Resource *, Ref<Resource>> &r_found, int p_depth);
 

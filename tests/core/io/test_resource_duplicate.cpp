@@ -86,6 +86,18 @@ TEST_F(ResourceDuplicateTest, SelfReferencePointsToTheCopy) {
 	EXPECT_EQ(copy->sub.ptr(), copy.ptr());
 }
 
+TEST_F(ResourceDuplicateTest, ArrayHoldingItselfStopsAtTheDepthLimit) {
+	Ref<ResourceHolder> source = holder();
+	source->items.push_back(source->items);
+	ErrorCapture capture;
+	Ref<ResourceHolder> copy = keep(source->duplicate(true));
+	ASSERT_TRUE(copy.is_valid());
+	EXPECT_TRUE(capture.has_error("Max recursion reached", "_duplicate_value"));
+	EXPECT_NE(copy->items.data_identity(), source->items.data_identity());
+	source->items.clear();
+	copy->items.clear();
+}
+
 TEST_F(ResourceDuplicateTest, SubResourcesByPathAndMode) {
 	struct Case {
 		const char *label;
