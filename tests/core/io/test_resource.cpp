@@ -272,6 +272,19 @@ TEST_F(ResourceTest, ConnectChangedOnceUnlessReferenceCounted) {
 	EXPECT_FALSE(holder->is_connected("changed", callable));
 }
 
+// Local to scene and server handles.
+
+TEST_F(ResourceTest, SetupLocalToSceneAnnouncesItself) {
+	Ref<ResourceHolder> holder = make_holder();
+	ChangeCounter counter;
+	holder->connect("setup_local_to_scene_requested", callable_mp(&counter, &ChangeCounter::on_changed));
+	holder->setup_local_to_scene();
+	EXPECT_EQ(counter.count, 1);
+	EXPECT_FALSE(holder->get_rid().is_valid()) << "nothing overrides _get_rid";
+	EXPECT_EQ(holder->get_local_scene(), nullptr);
+	holder->disconnect("setup_local_to_scene_requested", callable_mp(&counter, &ChangeCounter::on_changed));
+}
+
 // State.
 
 TEST_F(ResourceTest, CopyFromCopiesStoredPropertiesWithOneNotice) {

@@ -1,4 +1,5 @@
 #include "core/io/resource.h"
+#include "core/os/thread.h"
 #include "core/string/ustring.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
@@ -182,6 +183,40 @@ TEST_F(ResourceDuplicateTest, OneCopyPerSubResource) {
 	ASSERT_EQ(copied_map.size(), 1);
 	EXPECT_EQ(Ref<ResourceHolder>(copied_map.begin().key()).ptr(), sub_copy.ptr());
 	EXPECT_EQ(Ref<ResourceHolder>(copied_map.begin().value()).ptr(), sub_copy.ptr());
+}
+
+// Each thread's duplication keeps its own table: a copy never points at another thread's copies.
+struct ThreadDuplication {
+	Ref<ResourceHolder> source;
+	bool consistent = true;
+};
+
+void duplicate_repeatedly(void *p_work) {
+	ThreadDuplication &work = *static_cast<ThreadDuplication *>(p_work);
+	for (int i = 0; i < 200; i++) {
+		const Ref<ResourceHolder> copy = work.source->duplicate(true);
+		const Ref<ResourceHolder> sub_copy = copy->sub;
+		const bool fresh = sub_copy.is_valid() && sub_copy.ptr() != work.source->sub.ptr();
+		work.consistent = work.consistent && fresh && Ref<ResourceHolder>(copy->items[0]).ptr() == sub_copy.ptr();
+	}
+}
+
+TEST_F(ResourceDuplicateTest, ThreadsKeepTablesOfTheirOwn) {
+	ThreadDuplication work[2];
+	for (ThreadDuplication &one : work) {
+		one.source = holder();
+		one.source->sub = holder();
+		one.source->items.push_back(one.source->sub);
+	}
+	Thread threads[2];
+	for (int i = 0; i < 2; i++) {
+		threads[i].start(&duplicate_repeatedly, &work[i]);
+	}
+	for (Thread &thread : threads) {
+		thread.wait_to_finish();
+	}
+	EXPECT_TRUE(work[0].consistent);
+	EXPECT_TRUE(work[1].consistent);
 }
 
 TEST_F(ResourceDuplicateTest, RefusedModes) {
