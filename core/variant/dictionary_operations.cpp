@@ -4,6 +4,7 @@
 
 #include "core/variant/dictionary_shared_data.h"
 
+#include "core/io/resource.h"
 #include "core/reporting/error_macros.h"
 #include "core/templates/local_vector.h"
 #include "core/variant/container_visit_budget.h"
@@ -85,6 +86,8 @@ Dictionary Dictionary::recursive_duplicate(bool p_deep, DeepDuplicateMode p_mode
 		const Variant key = entry.key.recursive_duplicate(true, p_mode, p_recursion_count + 1);
 		copy[key] = value;
 	}
-	// Stand-in: resources are not duplicated yet, so no duplication pass needs ending here.
+	if (p_recursion_count == 0) {
+		Resource::teardown_duplicate_from_variant();
+	}
 	return copy;
 }

@@ -179,8 +179,12 @@ TEST_F(FileAccessTest, ResolvePathLooksUpResourceIds) {
 	registry.add_id(25, "res://icons/x.png");
 	EXPECT_EQ(resolve_as(FileAccess::ACCESS_RESOURCES, "uid://0"), String("D:/game/icons/x.png"));
 	EXPECT_EQ(resolve_as(FileAccess::ACCESS_RESOURCES, "uid://z"), String("D:/game/icons/x.png"));
+	ErrorCapture capture;
 	EXPECT_EQ(resolve_as(FileAccess::ACCESS_RESOURCES, "uid://b"), String("")) << "unknown id";
 	EXPECT_EQ(resolve_as(FileAccess::ACCESS_RESOURCES, "uid://B!"), String("")) << "not an id";
+	ASSERT_EQ(capture.count(), 2u);
+	EXPECT_EQ(capture.reports()[0].error, "Unrecognized UID: \"uid://b\".");
+	EXPECT_EQ(capture.reports()[1].message, "Invalid UID.");
 }
 
 TEST_F(FileAccessTest, ResolvePathOfUserAndOtherPaths) {
