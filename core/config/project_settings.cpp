@@ -1,6 +1,7 @@
 #include "core/config/project_settings.h"
 
 #include "core/io/dir_access.h"
+#include "core/io/resource_uid.h"
 #include "core/object/callable_method_pointer.h"
 #include "core/object/class_db.h"
 #include "core/object/message_queue.h"
@@ -31,12 +32,6 @@ const StringName &settings_changed_signal_name() {
 StringName settings_key_entry_name(const String &p_key) {
 	const String name = p_key.get_slicec('/', 1);
 	return name.is_empty() ? StringName() : StringName(name);
-}
-
-// Stand-in for ResourceUID::uid_to_path until the identifier registry offers it: knows no identifier.
-String settings_uid_to_path(const String &p_uid) {
-	(void)p_uid;
-	return String();
 }
 
 // Only the leading prefix is replaced, so "res://a/res://b" keeps its second "res://". The prefix's
@@ -635,7 +630,7 @@ String ProjectSettings::globalize_path(const String &p_path) const {
 		return settings_globalize_resource_path(p_path, resource_path);
 	}
 	if (p_path.begins_with("uid://")) {
-		return settings_globalize_resource_path(settings_uid_to_path(p_path), resource_path);
+		return settings_globalize_resource_path(ResourceUID::uid_to_path(p_path), resource_path);
 	}
 	if (p_path.begins_with("user://")) {
 		const OS *os = OS::get_singleton();

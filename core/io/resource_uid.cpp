@@ -21,10 +21,10 @@ constexpr uint64_t UID_BASE = 34;
 // An id and a path length: what every cache-file entry has before its path bytes.
 constexpr uint64_t UID_CACHE_ENTRY_HEADER_SIZE = 12;
 
-// Stand-in for ProjectSettings::get_project_data_path until the project settings have it: "res://"
-// and the default hidden data folder.
+// The project's hidden data folder; its default name before any project settings exist.
 String uid_project_data_path() {
-	return "res://.orvel";
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings != nullptr ? settings->get_project_data_path() : String("res://.orvel");
 }
 
 NarrowString uid_path_bytes(const String &p_path) {

@@ -1,4 +1,5 @@
 #include "core/config/project_settings.h"
+#include "core/io/resource_uid.h"
 
 #include "tests/core/config/project_settings_test_support.h"
 #include "tests/core/io/file_access_test_support.h"
@@ -94,6 +95,12 @@ TEST_F(ProjectSettingsPathsTest, GlobalizeVirtualPaths) {
 
 	os.user_data_dir = "";
 	EXPECT_EQ(utf8_of(settings->globalize_path("user://save.dat")), "save.dat");
+}
+
+TEST_F(ProjectSettingsPathsTest, IdentifiersGlobalizeThroughTheirResourcePath) {
+	ResourceUID uids;
+	uids.add_id(42, "res://levels/one.tscn");
+	EXPECT_EQ(utf8_of(settings->globalize_path(ResourceUID::id_to_text(42))), utf8_of(root + "/levels/one.tscn"));
 }
 
 TEST_F(ProjectSettingsPathsTest, WithoutARootPathsStayAsTheyAre) {
