@@ -672,6 +672,8 @@ void JSON::_bind_methods() {
 	ClassDB::bind_method("get_parsed_text", &JSON::get_parsed_text);
 	ClassDB::bind_method("get_error_line", &JSON::get_error_line);
 	ClassDB::bind_method("get_error_message", &JSON::get_error_message);
+	json_bind_static("from_native", &JSON::from_native, false);
+	json_bind_static("to_native", &JSON::to_native, false);
 
 	ClassDB::add_property(get_class_static(),
 			PropertyInfo(Variant::NIL, "data", PROPERTY_HINT_NONE, "",

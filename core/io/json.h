@@ -3,6 +3,7 @@
 #include "core/io/resource.h"
 #include "core/reporting/error_list.h"
 #include "core/string/ustring.h"
+#include "core/string/string_name.h"
 #include "core/templates/hash_set.h"
 #include "core/variant/variant.h"
 
@@ -28,6 +29,25 @@ private:
 			bool p_sort_keys, HashSet<const void *> &p_markers, bool p_full_precision);
 	static Error _parse_string(const String &p_json, Variant &r_ret, String &r_err_str, int &r_err_line);
 
+public:
+	// What a typed container allows in one slot: a built-in type, and for objects a class and a script.
+	struct ElementType {
+		uint32_t builtin_type = 0;
+		StringName class_name;
+		Variant script;
+	};
+
+	static Variant _from_native(const Variant &p_variant, bool p_full_objects, int p_depth);
+	static Variant _to_native(const Variant &p_json, bool p_allow_objects, int p_depth);
+	// Writes one slot's type under the key; false (reported) when it cannot be written.
+	static bool _encode_container_type(Dictionary &r_dict, const String &p_key, const ElementType &p_type,
+			bool p_full_objects);
+	// Reads one slot's type from the key; an absent key leaves the slot untyped.
+	static bool _decode_container_type(const Dictionary &p_dict, const String &p_key, ElementType &r_type,
+			bool p_allow_objects);
+
+private:
+
 protected:
 	static void _bind_methods();
 
@@ -37,6 +57,13 @@ public:
 			bool p_full_precision = false);
 	// The value the text holds, or nil (with a report) when it is not valid JSON.
 	static Variant parse_string(const String &p_json_string);
+
+	// The value as a tree of JSON values only (tagged strings and typed dictionaries); objects only when
+	// full objects is set.
+	static Variant from_native(const Variant &p_variant, bool p_full_objects = false);
+	// The value such a tree stands for. Objects are created only when allow objects is set: it names
+	// classes to instantiate and scripts to load, so data from outside never passes it.
+	static Variant to_native(const Variant &p_json, bool p_allow_objects = false);
 
 	// Parses into `data`; keeps the text for get_parsed_text when asked.
 	Error parse(const String &p_json_string, bool p_keep_text = false);

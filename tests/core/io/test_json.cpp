@@ -353,6 +353,8 @@ TEST_F(JSONTest, ScriptInterface) {
 	EXPECT_EQ(call_bound(nullptr, "JSON", "parse_string", { Variant("[2]") }), Variant(Array{ Variant(2.0) }));
 	EXPECT_EQ(call_bound(json.ptr(), "JSON", "parse", { Variant("{") }), Variant(int64_t(ERR_PARSE_ERROR)));
 	EXPECT_EQ(call_bound(json.ptr(), "JSON", "get_error_message", {}), Variant("Expected '}'"));
+	EXPECT_EQ(call_bound(nullptr, "JSON", "from_native", { Variant(5) }), Variant("i:5"));
+	EXPECT_EQ(call_bound(nullptr, "JSON", "to_native", { Variant("i:5") }), Variant(5));
 
 	json->set("data", Variant(5));
 	EXPECT_EQ(json->get("data"), Variant(5));
