@@ -68,9 +68,24 @@ namespace {
 [[maybe_unused]] testing::Environment *const json_native_environment =
 		testing::AddGlobalTestEnvironment(new BoundMethodCleanup({ "JsonNativeProbe" }));
 
+class JsonNativeScript;
+
+class JsonNativeScriptInstance : public ScriptInstanceStub {
+public:
+	Ref<Script> script;
+	Ref<Script> get_script() const override { return script; }
+};
+
+// A script that objects can carry: its instances only name it.
 class JsonNativeScript : public ScriptStub {
 public:
 	StringName get_instance_base_type() const override { return StringName("JsonNativeProbe"); }
+	bool can_instantiate() const override { return true; }
+	ScriptInstance *instance_create(Object *) override {
+		JsonNativeScriptInstance *instance = memnew(JsonNativeScriptInstance);
+		instance->script = Ref<Script>(this);
+		return instance;
+	}
 };
 
 std::string utf8(const String &p_text) {
@@ -279,6 +294,21 @@ TEST_F(JSONNativeTest, ScriptTypedContainersNameTheScriptPath) {
 	const Array decoded = JSON::to_native(encoded, true);
 	EXPECT_EQ(decoded.get_typed_script(), Variant(script));
 	EXPECT_EQ(decoded.get_typed_class_name(), StringName("JsonNativeProbe"));
+
+	// An object's script is written as its path and loaded again.
+	Ref<JsonNativeProbe> probe;
+	probe.instantiate();
+	probe->set_script(script);
+	const Dictionary encoded_probe = JSON::from_native(probe, true);
+	const Array props = encoded_probe["props"];
+	const int64_t at = props.find(Variant("script"));
+	ASSERT_GE(at, 0);
+	EXPECT_EQ(props[int(at + 1)], Variant("s:res://probe.stub"));
+	const Ref<JsonNativeProbe> rebuilt = JSON::to_native(encoded_probe, true);
+	ASSERT_TRUE(rebuilt.is_valid());
+	EXPECT_EQ(rebuilt->get_script(), Variant(script));
+	probe->set_script(Variant());
+	rebuilt->set_script(Variant());
 
 	Dictionary missing = encoded.duplicate();
 	missing["elem_type"] = "res://missing.stub";
