@@ -10,7 +10,7 @@ profile="${1:-test}"
 common=(g++ cmake ninja-build ccache mold pkg-config)
 engine=(libmbedtls-dev libpolyclipping-dev libstb-dev zlib1g-dev libzstd-dev libbrotli-dev libminizip-dev libpcre2-dev)
 tests=(libgtest-dev libgmock-dev libpcg-cpp-dev libqhull-dev)
-bench=(libbenchmark-dev libabsl-dev libglm-dev libpcg-cpp-dev libicu-dev libqhull-dev libbullet-dev libboost-graph-dev rapidjson-dev libfmt-dev libsigc++-3.0-dev libconcurrentqueue-dev libtbb-dev libmuparser-dev)
+bench=(libbenchmark-dev libabsl-dev libglm-dev libpcg-cpp-dev libicu-dev libqhull-dev libbullet-dev libboost-graph-dev rapidjson-dev nlohmann-json3-dev libfmt-dev libsigc++-3.0-dev libconcurrentqueue-dev libtbb-dev libmuparser-dev)
 fuzz=(clang libclang-rt-14-dev libfuzzer-14-dev)
 # Only for tools/generate_credits_tables.py: the packages whose copyright files hold the licence texts.
 credits=(ccache curl glslang-dev libfreetype6 libharfbuzz0b liblcms2-2 librsvg2-2 libuv1 python3)

@@ -1,5 +1,6 @@
 #include "core/variant/variant_stringify.h"
 
+#include "core/io/json.h"
 #include "core/math/aabb.h"
 #include "core/math/basis.h"
 #include "core/math/color.h"
@@ -125,52 +126,6 @@ String scalar_text(const Variant &p_value) {
 			return "<" + Variant::get_type_name(p_value.get_type()) + ">";
 	}
 }
-
-// Stand-in for the JSON writer until it exists: no indent, no sorting, scalars, texts, arrays and
-// dictionaries; every other value as its quoted printed text. Like printing, one call does a bounded
-// amount of work: past it, and below the depth limit, values are written as null.
-struct JSON {
-	static String stringify(const Variant &p_value, const String &p_indent, bool p_sort_keys, bool p_full_precision) {
-		(void)p_indent;
-		(void)p_sort_keys;
-		(void)p_full_precision;
-		int64_t work = 0;
-		return write(p_value, 0, work);
-	}
-
-	static String write(const Variant &p_value, int p_depth, int64_t &r_work) {
-		if (p_depth > MAX_RECURSION || r_work++ >= WORK_LIMIT) {
-			return String("null");
-		}
-		switch (p_value.get_type()) {
-			case Variant::NIL:
-				return String("null");
-			case Variant::BOOL:
-			case Variant::INT:
-			case Variant::FLOAT:
-				return p_value.stringify(0);
-			case Variant::ARRAY: {
-				const Array array = p_value;
-				String text = "[";
-				for (int32_t i = 0; i < array.size(); i++) {
-					text += (i > 0 ? "," : "") + write(array[i], p_depth + 1, r_work);
-				}
-				return text + "]";
-			}
-			case Variant::DICTIONARY: {
-				const Dictionary dictionary = p_value;
-				String text = "{";
-				for (Dictionary::ConstIterator it = dictionary.begin(); it != dictionary.end(); ++it) {
-					text += (text.length() > 1 ? "," : "") + write(String(it.key()), p_depth + 1, r_work) + ":" +
-							write(it.value(), p_depth + 1, r_work);
-				}
-				return text + "}";
-			}
-			default:
-				return "\"" + String(p_value).json_escape() + "\"";
-		}
-	}
-};
 
 void report_depth(const char *p_error, const char *p_message) {
 	report_error("stringify", __FILE__, __LINE__, p_error, p_message);
