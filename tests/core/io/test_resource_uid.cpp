@@ -59,6 +59,7 @@ protected:
 	}
 	void SetUp() override {
 		settings.set_resource_path(folder.text());
+		settings.update_project_data_dir_name(); // As start-up does: the hidden ".orvel" folder.
 		std::filesystem::create_directories(folder.at(".orvel"));
 	}
 	std::string cache_path() const { return folder.at(".orvel/uid_cache.bin"); }
