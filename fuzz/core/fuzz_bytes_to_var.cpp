@@ -1,3 +1,5 @@
+#include "core/io/marshalls.h"
+#include "core/object/class_db.h"
 #include "core/object/object_db.h"
 #include "core/os/atomic_flag.h"
 #include "core/string/print_string.h"
@@ -6,6 +8,8 @@
 #include "core/variant/variant_construct.h"
 #include "core/variant/variant_op.h"
 #include "core/variant/variant_utility.h"
+
+#include "fuzz/core/fuzz_engine_setup.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +20,11 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	print_error_messages_enabled.clear();
-	StringName::setup();
+	fuzz_start_engine();
+	// Decoding an object id makes its holder class; its records are released at exit.
+	Object::initialize_class();
+	ClassDB::register_class<EncodedObjectAsID>();
+	fuzz_clean_up_classes_at_exit();
 	register_variant_constructors();
 	register_variant_operators();
 	register_utility_functions();

@@ -1,3 +1,5 @@
+#include "core/io/marshalls.h"
+#include "core/object/class_db.h"
 #include "core/os/atomic_flag.h"
 #include "core/string/print_string.h"
 #include "core/string/string_name.h"
@@ -7,6 +9,8 @@
 #include "core/variant/variant_construct.h"
 #include "core/variant/variant_op.h"
 #include "core/variant/variant_utility.h"
+
+#include "fuzz/core/fuzz_engine_setup.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -61,7 +65,11 @@ bool holds_object(const Variant &p_value, int p_depth) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	print_error_messages_enabled.clear();
-	StringName::setup();
+	fuzz_start_engine();
+	// Decoding an object id makes its holder class; its records are released at exit.
+	Object::initialize_class();
+	ClassDB::register_class<EncodedObjectAsID>();
+	fuzz_clean_up_classes_at_exit();
 	register_variant_constructors();
 	register_variant_operators();
 	register_utility_functions();
@@ -82,8 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	if (encoded.is_empty()) {
 		abort(); // A decoded value always encodes.
 	}
+	// Values are compared through their encodings: a NaN inside a container makes the containers
+	// unequal, though the round trip kept every bit.
 	const Variant again = call("bytes_to_var", encoded);
-	if (again.get_type() != value.get_type() || !again.hash_compare(value)) {
+	const PackedByteArray encoded_again = call("var_to_bytes", again);
+	if (again.get_type() != value.get_type() || !(Variant(encoded_again) == Variant(encoded))) {
 		abort();
 	}
 	return 0;
