@@ -6,6 +6,7 @@
 #include "core/os/mutex.h"
 #include "core/os/os.h"
 #include "core/string/narrow_string.h"
+#include "core/string/print_string.h"
 #include "core/string/ustring.h"
 
 #include <cinttypes>
@@ -85,7 +86,7 @@ static void notify_error_handlers(const char *p_function, const char *p_file, in
 }
 
 // Hands a report to the OS layer's loggers. Without an OS layer the report is written to standard
-// error in the same two-line form the loggers use.
+// error in the same two-line form the loggers use, and like them only while error printing is on.
 static void print_error_to_os(const char *p_function, const char *p_file, int p_line, const char *p_error,
 		const char *p_message, bool p_editor_notify, ErrorKind p_kind) {
 	if (OS *os = OS::get_singleton()) {
@@ -95,7 +96,9 @@ static void print_error_to_os(const char *p_function, const char *p_file, int p_
 		os->print_error(p_function, p_file, p_line, p_error, p_message, p_editor_notify, p_kind, backtraces);
 		return;
 	}
-	write_report_lines(p_function, p_file, p_line, has_text(p_message) ? p_message : p_error, p_kind);
+	if (print_error_messages_enabled.is_set()) {
+		write_report_lines(p_function, p_file, p_line, has_text(p_message) ? p_message : p_error, p_kind);
+	}
 }
 
 void report_error(const char *p_function, const char *p_file, int p_line, const char *p_error, const char *p_message,
