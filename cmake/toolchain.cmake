@@ -58,3 +58,4 @@ function(orvel_glob_sources out_var)
 	set(${out_var} ${found} PARENT_SCOPE)
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/unity.cmake)
