@@ -4,6 +4,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
+jobs=$(nproc)
 start=$(date +%s)
 cmake --preset test >/dev/null || exit 1
 # user + sys of the build and everything it started, which unlike wall time does not depend on what
@@ -13,7 +14,9 @@ cpu_file=$(mktemp)
 cpu_seconds=$(awk '{ printf "%.0f", $1 + $2 }' "$cpu_file")
 rm -f "$cpu_file"
 built=$(date +%s)
-ctest --preset test
+# The test executables are independent processes (isolated suites have their own), so they run at
+# once, one per core.
+ctest --preset test -j "$jobs"
 status=$?
 finished=$(date +%s)
 
