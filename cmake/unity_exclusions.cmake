@@ -91,3 +91,4 @@ orvel_unity_exclude(tests/core/variant/test_variant_parser_tokenizer.cpp "file-s
 orvel_unity_exclude(tests/core/variant/test_variant_text_writer.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/variant/test_variant_utility_entries.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/variant/test_variant_utility_math.cpp "file-scope names collide within its folder")
+orvel_unity_exclude(tests/core/test_core_bind_geometry.cpp "its test fixture lives in an anonymous namespace")

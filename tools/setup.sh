@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build profile needs, only those missing, without questions.
-#   tools/setup.sh run|test|bench|fuzz
+#   tools/setup.sh run|test|bench|fuzz|credits
 # Every issue that brings a dependency adds its package to the lists below.
 set -euo pipefail
 
@@ -8,17 +8,20 @@ profile="${1:-test}"
 
 # Needed by every profile: the toolchain and what the engine links.
 common=(g++ cmake ninja-build ccache mold pkg-config time)
-engine=(libmbedtls-dev libpolyclipping-dev libstb-dev zlib1g-dev libzstd-dev libbrotli-dev libminizip-dev)
+engine=(libmbedtls-dev libpolyclipping-dev libstb-dev zlib1g-dev libzstd-dev libbrotli-dev libminizip-dev libpcre2-dev)
 tests=(libgtest-dev libgmock-dev libpcg-cpp-dev libqhull-dev)
 bench=(libbenchmark-dev libabsl-dev libglm-dev libpcg-cpp-dev libicu-dev libqhull-dev libbullet-dev libboost-graph-dev rapidjson-dev libfmt-dev libsigc++-3.0-dev libconcurrentqueue-dev libtbb-dev libmuparser-dev)
 fuzz=(clang libclang-rt-14-dev libfuzzer-14-dev)
+# Only for tools/generate_credits_tables.py: the packages whose copyright files hold the licence texts.
+credits=(ccache curl glslang-dev libfreetype6 libharfbuzz0b liblcms2-2 librsvg2-2 libuv1 python3)
 
 case "$profile" in
 	run) wanted=("${common[@]}" "${engine[@]}") ;;
 	test) wanted=("${common[@]}" "${engine[@]}" "${tests[@]}") ;;
 	bench) wanted=("${common[@]}" "${engine[@]}" "${bench[@]}") ;;
 	fuzz) wanted=("${common[@]}" "${engine[@]}" "${fuzz[@]}") ;;
-	*) echo "usage: tools/setup.sh run|test|bench|fuzz" >&2; exit 2 ;;
+	credits) wanted=("${engine[@]}" "${credits[@]}") ;;
+	*) echo "usage: tools/setup.sh run|test|bench|fuzz|credits" >&2; exit 2 ;;
 esac
 
 missing=()

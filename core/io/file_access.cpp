@@ -30,15 +30,10 @@ void set_error(Error *r_error, Error p_error) {
 
 // The path a "uid://" text stands for; empty for an id the registry does not know, or without one.
 String path_of_uid(const String &p_uid) {
-	const ResourceUID *registry = ResourceUID::get_singleton();
-	if (registry == nullptr) {
+	if (ResourceUID::get_singleton() == nullptr) {
 		return String();
 	}
-	const ResourceUID::ID id = registry->text_to_id(p_uid);
-	if (id == ResourceUID::INVALID_ID || !registry->has_id(id)) {
-		return String();
-	}
-	return registry->get_id_path(id);
+	return ResourceUID::uid_to_path(p_uid);
 }
 
 // Only the leading prefix is replaced: "res://a/res://b" keeps its second "res://".

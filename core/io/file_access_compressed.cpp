@@ -4,6 +4,7 @@
 #include "core/string/narrow_string.h"
 #include "core/string/vformat.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 constexpr uint64_t INITIAL_WRITE_BUFFER_SIZE = 256;
 constexpr uint64_t MAX_TOTAL_SIZE = UINT32_MAX;
 constexpr uint64_t HEADER_SIZE = 16;
+constexpr uint64_t FILE_ACCESS_COMPRESSED_MIN_BUFFER = 16;
 
 // The most plain bytes a compressed block of the given size can stand for in the mode, with room to
 // spare: a header that claims more is not believed, so a few bytes cannot make the reader reserve
@@ -64,8 +66,9 @@ bool FileAccessCompressed::load_block(uint32_t p_block) const {
 	const uint32_t plain_size = plain_size_of_block(p_block);
 	const int64_t max_size = read_block_count == 1 ? int64_t(read_total) : int64_t(block_size);
 	const int64_t ret = Compression::decompress(buffer.ptrw(), max_size, comp_buffer.ptr(), block.csize, cmode);
-	// Some back-ends report failure as 0 or as their own negative codes: only the exact size is a block.
-	return ret == int64_t(plain_size);
+	// FastLZ stores short and empty blocks padded to 16 bytes and decodes the padding too: the block is
+	// its first plain_size bytes. Fewer than that is a failed decode, however the back-end reports it.
+	return ret >= int64_t(plain_size);
 }
 
 Error FileAccessCompressed::read_header_and_table() {
@@ -105,7 +108,11 @@ Error FileAccessCompressed::read_header_and_table() {
 			largest = csize;
 		}
 	}
-	const uint64_t plain_capacity = count == 1 ? read_total : block_size;
+	// One block of the block size; a file of a single block never holds more than its total, so a
+	// header cannot make a few bytes reserve a huge block. Never empty: the decoders need a real
+	// buffer even for an empty block, and FastLZ's padded blocks decode to 16 bytes.
+	const uint64_t plain_capacity =
+			count == 1 ? std::min(uint64_t(block_size), std::max(read_total, FILE_ACCESS_COMPRESSED_MIN_BUFFER)) : block_size;
 	if (comp_buffer.resize(largest) != OK || buffer.resize(int64_t(plain_capacity)) != OK) {
 		return ERR_OUT_OF_MEMORY;
 	}

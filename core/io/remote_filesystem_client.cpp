@@ -179,8 +179,10 @@ Error RemoteFilesystemClient::_synchronize_with_server(const String &p_host, int
 		cache_path = dir->get_current_dir();
 	}
 
+	IP *resolver = IP::get_singleton();
 	const IPAddress ip = p_host.is_valid_ip_address() ? IPAddress(p_host)
-													   : IP::get_singleton()->resolve_hostname(p_host, IP::TYPE_ANY);
+			: resolver != nullptr					  ? resolver->resolve_hostname(p_host, IP::TYPE_ANY)
+													  : IPAddress();
 	FAIL_COND_V_MSG(!ip.is_valid(), ERR_INVALID_PARAMETER,
 			vformat("Unable to resolve remote filesystem server hostname: '%s'.", p_host));
 	print_verbose_text(vformat("Remote Filesystem: Connecting to host %s, port %d.", String(ip), p_port));

@@ -29,7 +29,17 @@ Ref<Resource> ResourceLoader::load(const String &p_path, const String &p_type_hi
 
 ResourceUID::ID ResourceLoader::get_resource_uid(const String &p_path) {
 	const StandInEntry *entry = stand_in_resources().getptr(p_path);
-	return entry != nullptr ? entry->uid : ResourceUID::INVALID_ID;
+	if (entry != nullptr) {
+		return entry->uid;
+	}
+	// No format loader can name a file's id yet; the registry's reverse table can.
+	const ResourceUID *registry = ResourceUID::get_singleton();
+	return registry != nullptr ? registry->get_path_id(p_path) : ResourceUID::INVALID_ID;
+}
+
+SelfList<Resource>::List &ResourceLoader::translation_remapped_list() {
+	static SelfList<Resource>::List *list = new SelfList<Resource>::List();
+	return *list;
 }
 
 void ResourceLoader::set_stand_in_resource(const String &p_path, const Ref<Resource> &p_resource,

@@ -1,6 +1,6 @@
 #include "core/math/geometry_2d.h"
 
-#include "core/math/delaunay_triangulator_stand_in.h"
+#include "core/math/delaunay_triangulator.h"
 
 namespace {
 
@@ -14,6 +14,96 @@ real_t turn(const Vector2 &p_o, const Vector2 &p_a, const Vector2 &p_b) {
 }
 
 } // namespace
+
+real_t Geometry2D::segment_intersects_circle(const Vector2 &p_from, const Vector2 &p_to, const Vector2 &p_circle_pos,
+		real_t p_circle_radius) {
+	const Vector2 line = p_to - p_from;
+	const Vector2 rel = p_from - p_circle_pos;
+	const real_t a = line.dot(line);
+	const real_t b = 2 * rel.dot(line);
+	const real_t c = rel.dot(rel) - p_circle_radius * p_circle_radius;
+	const real_t discriminant = b * b - 4 * a * c;
+	if (discriminant < 0) {
+		return -1;
+	}
+	const real_t root = Math::sqrt(discriminant);
+	// A zero-length segment makes both fractions NaN, which fail the range tests.
+	const real_t entry = (-b - root) / (2 * a);
+	if (entry >= 0 && entry <= 1) {
+		return entry;
+	}
+	const real_t exit = (root - b) / (2 * a);
+	if (exit >= 0 && exit <= 1) {
+		return exit;
+	}
+	return -1;
+}
+
+bool Geometry2D::line_intersects_line(const Vector2 &p_from_a, const Vector2 &p_dir_a, const Vector2 &p_from_b,
+		const Vector2 &p_dir_b, Vector2 &r_result) {
+	const real_t denominator = p_dir_b.y * p_dir_a.x - p_dir_b.x * p_dir_a.y;
+	if (Math::abs(denominator) < COMPARE_EPSILON) {
+		return false;
+	}
+	const Vector2 v = p_from_a - p_from_b;
+	const real_t t = (p_dir_b.x * v.y - p_dir_b.y * v.x) / denominator;
+	r_result = p_from_a + p_dir_a * t;
+	return true;
+}
+
+Vector2 Geometry2D::get_closest_point_to_segment(const Vector2 &p_point, const Vector2 &p_from, const Vector2 &p_to) {
+	const Vector2 n = p_to - p_from;
+	const real_t length_squared = n.length_squared();
+	if (length_squared < 1e-20f) {
+		return p_from;
+	}
+	const real_t d = n.dot(p_point - p_from) / length_squared;
+	if (d <= 0) {
+		return p_from;
+	}
+	if (d >= 1) {
+		return p_to;
+	}
+	return p_from + n * d;
+}
+
+Vector2 Geometry2D::get_closest_point_to_segment_uncapped(const Vector2 &p_point, const Vector2 &p_from,
+		const Vector2 &p_to) {
+	const Vector2 n = p_to - p_from;
+	const real_t length_squared = n.length_squared();
+	if (length_squared < 1e-20f) {
+		return p_from;
+	}
+	const real_t d = n.dot(p_point - p_from) / length_squared;
+	return p_from + n * d;
+}
+
+bool Geometry2D::point_is_inside_triangle(const Vector2 &p_point, const Vector2 &p_a, const Vector2 &p_b,
+		const Vector2 &p_c) {
+	const Vector2 an = p_a - p_point;
+	const Vector2 bn = p_b - p_point;
+	const Vector2 cn = p_c - p_point;
+	const bool orientation = an.cross(bn) > 0;
+	if ((bn.cross(cn) > 0) != orientation) {
+		return false;
+	}
+	return (cn.cross(an) > 0) == orientation;
+}
+
+bool Geometry2D::is_polygon_clockwise(const Vector<Vector2> &p_polygon) {
+	const int64_t count = p_polygon.size();
+	if (count < 3) {
+		return false;
+	}
+	const Vector2 *points = p_polygon.ptr();
+	real_t sum = 0;
+	for (int64_t i = 0; i < count; i++) {
+		const Vector2 &v1 = points[i];
+		const Vector2 &v2 = points[(i + 1) % count];
+		sum += (v2.x - v1.x) * (v2.y + v1.y);
+	}
+	return sum > 0;
+}
 
 real_t Geometry2D::get_closest_points_between_segments(const Vector2 &p_p1, const Vector2 &p_q1, const Vector2 &p_p2,
 		const Vector2 &p_q2, Vector2 &r_c1, Vector2 &r_c2) {

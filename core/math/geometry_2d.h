@@ -47,6 +47,34 @@ public:
 		return true;
 	}
 
+	// The circle's edge counts as inside.
+	static bool is_point_in_circle(const Vector2 &p_point, const Vector2 &p_circle_pos, real_t p_circle_radius) {
+		return p_point.distance_squared_to(p_circle_pos) <= p_circle_radius * p_circle_radius;
+	}
+
+	// The fraction along the segment where it first crosses the circle, or -1. A segment starting
+	// inside gives its exit; one lying wholly inside, or of zero length, gives -1.
+	static real_t segment_intersects_circle(const Vector2 &p_from, const Vector2 &p_to, const Vector2 &p_circle_pos,
+			real_t p_circle_radius);
+
+	// Where the two infinite lines cross; false when they are parallel (or coincide) within
+	// COMPARE_EPSILON. The directions need not be unit vectors.
+	static bool line_intersects_line(const Vector2 &p_from_a, const Vector2 &p_dir_a, const Vector2 &p_from_b,
+			const Vector2 &p_dir_b, Vector2 &r_result);
+
+	// The segment's point nearest p_point; a segment of (almost) zero length gives its start.
+	static Vector2 get_closest_point_to_segment(const Vector2 &p_point, const Vector2 &p_from, const Vector2 &p_to);
+	// As above on the infinite line through the segment.
+	static Vector2 get_closest_point_to_segment_uncapped(const Vector2 &p_point, const Vector2 &p_from,
+			const Vector2 &p_to);
+
+	// Sign test of the three corner pairs: a point on an edge is outside a counter-clockwise triangle
+	// (y up) and inside a clockwise one; a degenerate triangle contains every point of its line.
+	static bool point_is_inside_triangle(const Vector2 &p_point, const Vector2 &p_a, const Vector2 &p_b, const Vector2 &p_c);
+
+	// Clockwise with y up (the shoelace sum is positive); fewer than three vertices are not.
+	static bool is_polygon_clockwise(const Vector<Vector2> &p_polygon);
+
 	// The points of segment 1 (r_c1) and segment 2 (r_c2) nearest each other; returns their distance.
 	static real_t get_closest_points_between_segments(const Vector2 &p_p1, const Vector2 &p_q1, const Vector2 &p_p2,
 			const Vector2 &p_q2, Vector2 &r_c1, Vector2 &r_c2);

@@ -12,6 +12,233 @@ real_t clamp_unit(real_t p_value) {
 
 } // namespace
 
+Vector3 Geometry3D::get_closest_point_to_segment(const Vector3 &p_point, const Vector3 &p_from, const Vector3 &p_to) {
+	const Vector3 n = p_to - p_from;
+	const real_t length_squared = n.length_squared();
+	if (length_squared < 1e-20f) {
+		return p_from;
+	}
+	const real_t d = n.dot(p_point - p_from) / length_squared;
+	if (d <= 0) {
+		return p_from;
+	}
+	if (d >= 1) {
+		return p_to;
+	}
+	return p_from + n * d;
+}
+
+Vector3 Geometry3D::get_closest_point_to_segment_uncapped(const Vector3 &p_point, const Vector3 &p_from,
+		const Vector3 &p_to) {
+	const Vector3 n = p_to - p_from;
+	const real_t length_squared = n.length_squared();
+	if (length_squared < 1e-20f) {
+		return p_from;
+	}
+	const real_t d = n.dot(p_point - p_from) / length_squared;
+	return p_from + n * d;
+}
+
+Vector3 Geometry3D::get_triangle_barycentric_coords(const Vector3 &p_point, const Vector3 &p_a, const Vector3 &p_b,
+		const Vector3 &p_c) {
+	const Vector3 e0 = p_b - p_a;
+	const Vector3 e1 = p_c - p_a;
+	const Vector3 e2 = p_point - p_a;
+	const real_t d00 = e0.dot(e0);
+	const real_t d01 = e0.dot(e1);
+	const real_t d11 = e1.dot(e1);
+	const real_t d20 = e2.dot(e0);
+	const real_t d21 = e2.dot(e1);
+	const real_t denominator = d00 * d11 - d01 * d01;
+	if (denominator == 0) {
+		return Vector3();
+	}
+	const real_t v = (d11 * d20 - d01 * d21) / denominator;
+	const real_t w = (d00 * d21 - d01 * d20) / denominator;
+	return Vector3(1 - v - w, v, w);
+}
+
+bool Geometry3D::segment_intersects_convex(const Vector3 &p_from, const Vector3 &p_to, const Plane *p_planes,
+		int64_t p_plane_count, Vector3 *r_result, Vector3 *r_normal) {
+	const Vector3 rel = p_to - p_from;
+	const real_t length = rel.length();
+	if (length < COMPARE_EPSILON) {
+		return false;
+	}
+	const Vector3 dir = rel / length;
+	real_t near = -1e20f;
+	real_t far = 1e20f;
+	int64_t entered = -1;
+	for (int64_t i = 0; i < p_plane_count; i++) {
+		const Plane &plane = p_planes[i];
+		const real_t den = plane.normal.dot(dir);
+		if (Math::abs(den) <= COMPARE_EPSILON) {
+			if (plane.is_point_over(p_from)) {
+				return false; // Parallel and outside: the segment never gets in.
+			}
+			continue;
+		}
+		const real_t t = -plane.distance_to(p_from) / den;
+		if (den > 0) {
+			far = t < far ? t : far;
+		} else if (t > near) {
+			near = t;
+			entered = i;
+		}
+	}
+	if (far <= near || near < 0 || near > length || entered < 0) {
+		return false;
+	}
+	if (r_result) {
+		*r_result = p_from + dir * near;
+	}
+	if (r_normal) {
+		*r_normal = p_planes[entered].normal;
+	}
+	return true;
+}
+
+bool Geometry3D::segment_intersects_cylinder(const Vector3 &p_from, const Vector3 &p_to, real_t p_height,
+		real_t p_radius, Vector3 *r_result, Vector3 *r_normal, int32_t p_cylinder_axis) {
+	const Vector3 rel = p_to - p_from;
+	const real_t length = rel.length();
+	if (length < COMPARE_EPSILON) {
+		return false;
+	}
+	FAIL_COND_V(p_cylinder_axis < 0, false);
+	FAIL_COND_V(p_cylinder_axis > 2, false);
+	const int32_t k = p_cylinder_axis;
+	Vector3 axis;
+	axis[k] = 1;
+
+	// The plane containing the axis and parallel to the segment decides how far off the axis it runs.
+	const Vector3 crossing = (rel / length).cross(axis);
+	const real_t crossing_length = crossing.length();
+	Vector3 side;
+	if (crossing_length < COMPARE_EPSILON) {
+		side[(k + 1) % 3] = 1; // Parallel to the axis.
+	} else {
+		side = crossing / crossing_length;
+	}
+	const real_t distance = side.dot(p_from);
+	if (distance >= p_radius) {
+		return false;
+	}
+	const real_t half_width_squared = p_radius * p_radius - distance * distance;
+	if (half_width_squared < COMPARE_EPSILON) {
+		return false;
+	}
+
+	// In that plane the cylinder is a rectangle: across the axis, then along it.
+	const real_t half[2] = { Math::sqrt(half_width_squared), p_height * 0.5f };
+	const Vector3 across = side.cross(axis).normalized();
+	const real_t from_2d[2] = { across.dot(p_from), p_from[k] };
+	const real_t to_2d[2] = { across.dot(p_to), p_to[k] };
+
+	real_t low = 0;
+	real_t high = 1;
+	int32_t entry_axis = -1;
+	for (int32_t i = 0; i < 2; i++) {
+		const real_t f = from_2d[i];
+		const real_t t = to_2d[i];
+		const real_t l = t - f;
+		real_t cmin = 0;
+		real_t cmax = 1;
+		if (f < t) {
+			if (f > half[i] || t < -half[i]) {
+				return false;
+			}
+			cmin = f < -half[i] ? (-half[i] - f) / l : 0;
+			cmax = t > half[i] ? (half[i] - f) / l : 1;
+		} else {
+			if (t > half[i] || f < -half[i]) {
+				return false;
+			}
+			cmin = f > half[i] ? (half[i] - f) / l : 0;
+			cmax = t < -half[i] ? (-half[i] - f) / l : 1;
+		}
+		if (cmin > low) {
+			low = cmin;
+			entry_axis = i;
+		}
+		if (cmax < high) {
+			high = cmax;
+		}
+		if (high < low) {
+			return false;
+		}
+	}
+
+	const Vector3 point = p_from + rel * low;
+	Vector3 normal = point;
+	if (entry_axis == 0) {
+		normal[k] = 0; // Through the side.
+	} else {
+		// Through a cap, or starting inside.
+		normal[(k + 1) % 3] = 0;
+		normal[(k + 2) % 3] = 0;
+	}
+	if (r_result) {
+		*r_result = point;
+	}
+	if (r_normal) {
+		*r_normal = normal.normalized();
+	}
+	return true;
+}
+
+Vector<Vector3> Geometry3D::clip_polygon(const Vector<Vector3> &p_polygon, const Plane &p_plane) {
+	enum Side : uint8_t {
+		SIDE_INSIDE,
+		SIDE_ON,
+		SIDE_OUTSIDE,
+	};
+	const int64_t count = p_polygon.size();
+	if (count == 0) {
+		return p_polygon;
+	}
+	const Vector3 *points = p_polygon.ptr();
+	LocalVector<Side> sides;
+	sides.resize(uint32_t(count));
+	bool any_inside = false;
+	bool any_outside = false;
+	for (int64_t i = 0; i < count; i++) {
+		const real_t distance = p_plane.distance_to(points[i]);
+		sides[i] = distance < -COMPARE_EPSILON ? SIDE_INSIDE : (distance > COMPARE_EPSILON ? SIDE_OUTSIDE : SIDE_ON);
+		any_inside = any_inside || sides[i] == SIDE_INSIDE;
+		any_outside = any_outside || sides[i] == SIDE_OUTSIDE;
+	}
+	if (!any_outside) {
+		return p_polygon;
+	}
+	if (!any_inside) {
+		return Vector<Vector3>();
+	}
+
+	// Where the edge from the inside vertex to the outside one meets the plane.
+	const auto crossing = [&p_plane](const Vector3 &p_inside, const Vector3 &p_outside) {
+		const Vector3 segment = p_inside - p_outside;
+		const real_t t = -p_plane.distance_to(p_inside) / p_plane.normal.dot(segment);
+		return p_inside + segment * t;
+	};
+	Vector<Vector3> clipped;
+	int64_t previous = count - 1;
+	for (int64_t i = 0; i < count; i++) {
+		if (sides[i] == SIDE_OUTSIDE) {
+			if (sides[previous] == SIDE_INSIDE) {
+				clipped.push_back(crossing(points[previous], points[i]));
+			}
+		} else {
+			if (sides[i] == SIDE_INSIDE && sides[previous] == SIDE_OUTSIDE) {
+				clipped.push_back(crossing(points[i], points[previous]));
+			}
+			clipped.push_back(points[i]);
+		}
+		previous = i;
+	}
+	return clipped;
+}
+
 void Geometry3D::get_closest_points_between_segments(const Vector3 &p_p0, const Vector3 &p_p1, const Vector3 &p_q0,
 		const Vector3 &p_q1, Vector3 &r_c1, Vector3 &r_c2) {
 	const Vector3 u = p_p1 - p_p0;
@@ -236,30 +463,6 @@ Vector<Vector3> Geometry3D::compute_convex_mesh_points(const Plane *p_planes, in
 
 namespace {
 
-// Keeps the part of the convex polygon on the inside of the plane (normal · p <= d).
-LocalVector<Vector3> clip_polygon(const LocalVector<Vector3> &p_polygon, const Plane &p_clip) {
-	LocalVector<Vector3> clipped;
-	const uint32_t count = p_polygon.size();
-	for (uint32_t k = 0; k < count; k++) {
-		const Vector3 &from = p_polygon[k];
-		const Vector3 &to = p_polygon[(k + 1) % count];
-		const real_t from_distance = p_clip.distance_to(from);
-		const real_t to_distance = p_clip.distance_to(to);
-		if (from_distance <= 0) {
-			clipped.push_back(from);
-		}
-		if (from_distance * to_distance < 0) {
-			const Vector3 rel = to - from;
-			const real_t den = p_clip.normal.dot(rel);
-			if (Math::is_zero_approx(den)) {
-				continue;
-			}
-			clipped.push_back(from + rel * (-from_distance / den));
-		}
-	}
-	return clipped;
-}
-
 int32_t find_or_add_vertex(LocalVector<Vector3> &r_vertices, const Vector3 &p_point) {
 	for (uint32_t k = 0; k < r_vertices.size(); k++) {
 		if (r_vertices[k].distance_to(p_point) < 0.001f) {
@@ -316,7 +519,7 @@ Geometry3D::PolyhedronData Geometry3D::polyhedron_from_planes(const Vector<Plane
 		const Vector3 center = plane.normal * plane.d;
 
 		// Clockwise seen from the side the normal points to.
-		LocalVector<Vector3> polygon;
+		Vector<Vector3> polygon;
 		polygon.push_back(center - up * SUBPLANE_SIZE + right * SUBPLANE_SIZE);
 		polygon.push_back(center - up * SUBPLANE_SIZE - right * SUBPLANE_SIZE);
 		polygon.push_back(center + up * SUBPLANE_SIZE - right * SUBPLANE_SIZE);
@@ -337,7 +540,7 @@ Geometry3D::PolyhedronData Geometry3D::polyhedron_from_planes(const Vector<Plane
 
 		PolyhedronFace face;
 		face.plane = plane;
-		for (uint32_t k = 0; k < polygon.size(); k++) {
+		for (int64_t k = 0; k < polygon.size(); k++) {
 			face.indices.push_back(find_or_add_vertex(mesh.vertices, polygon[k]));
 		}
 		const int32_t face_index = int32_t(mesh.faces.size());

@@ -45,6 +45,35 @@ public:
 	static real_t closest_distance_between_segments(const Vector3 &p_p0, const Vector3 &p_p1, const Vector3 &p_q0,
 			const Vector3 &p_q1);
 
+	// The segment's point nearest p_point; a segment of (almost) zero length gives its start.
+	static Vector3 get_closest_point_to_segment(const Vector3 &p_point, const Vector3 &p_from, const Vector3 &p_to);
+	// As above on the infinite line through the segment.
+	static Vector3 get_closest_point_to_segment_uncapped(const Vector3 &p_point, const Vector3 &p_from,
+			const Vector3 &p_to);
+
+	// The weights (u, v, w) of corners a, b and c that give p_point, taken in the triangle's plane
+	// (the point is not checked to lie there); a degenerate triangle gives (0, 0, 0).
+	static Vector3 get_triangle_barycentric_coords(const Vector3 &p_point, const Vector3 &p_a, const Vector3 &p_b,
+			const Vector3 &p_c);
+
+	// Where the segment enters the convex body the planes enclose (inside: normal · p <= d), with the
+	// entered plane's normal. A segment that starts inside, or runs parallel to a plane it starts
+	// over, does not hit; neither does an empty plane list.
+	static bool segment_intersects_convex(const Vector3 &p_from, const Vector3 &p_to, const Plane *p_planes,
+			int64_t p_plane_count, Vector3 *r_result = nullptr, Vector3 *r_normal = nullptr);
+
+	// The entry into the cylinder centred at the origin along coordinate p_cylinder_axis (0..2),
+	// reaching p_height / 2 each way. A segment that starts inside hits at its start, with the normal
+	// of its position's axis coordinate alone.
+	static bool segment_intersects_cylinder(const Vector3 &p_from, const Vector3 &p_to, real_t p_height,
+			real_t p_radius, Vector3 *r_result = nullptr, Vector3 *r_normal = nullptr,
+			int32_t p_cylinder_axis = Vector3::AXIS_Z);
+
+	// The part of the convex polygon on the plane's inner side (signed distance negative). Vertices
+	// within COMPARE_EPSILON of the plane count as on it: a polygon with none outside comes back
+	// unchanged, one with none inside comes back empty.
+	static Vector<Vector3> clip_polygon(const Vector<Vector3> &p_polygon, const Plane &p_plane);
+
 	// Möller–Trumbore: a hit at or behind the origin (t <= COMPARE_EPSILON) does not count.
 	static bool ray_intersects_triangle(const Vector3 &p_from, const Vector3 &p_dir, const Vector3 &p_v0,
 			const Vector3 &p_v1, const Vector3 &p_v2, Vector3 *r_result = nullptr) {

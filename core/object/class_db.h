@@ -306,14 +306,11 @@ public:
 	static bool is_class_runtime(const StringName &p_class);
 	static Object *instantiate_allow_unexposed(const StringName &p_class);
 
-	// Default values, collected once per class from a temporary instance (or the class's singleton).
+	// Default values, collected once per class from a temporary instance, or from the object registered
+	// with the engine as a singleton under the class's name.
 	static Variant get_property_default_value(const StringName &p_class, const StringName &p_property,
 			bool *r_valid = nullptr);
 	static void cleanup_defaults();
-	// Stand-in for the engine's singleton table until it exists: how default values find a class's
-	// singleton. Without one no class has a singleton.
-	typedef Object *(*SingletonLookup)(const StringName &p_class);
-	static void set_singleton_lookup(SingletonLookup p_lookup);
 
 	// The binary-resource file extension of each resource base class; the first registration wins.
 	static void add_resource_base_extension(const StringName &p_extension, const StringName &p_class);

@@ -3,6 +3,7 @@
 
 #include "core/object/class_db.h"
 
+#include "core/config/engine.h"
 #include "core/object/method_bind.h"
 #include "core/object/object_ov_extension.h"
 #include "core/object/ovtype.h"
@@ -32,8 +33,6 @@ HashMap<StringName, NativeStruct> &native_structs_table() {
 	static HashMap<StringName, NativeStruct> table;
 	return table;
 }
-
-ClassDB::SingletonLookup singleton_lookup = nullptr;
 
 // Holds the engine's global lock for a scope.
 class GlobalLockGuard {
@@ -140,17 +139,14 @@ Object *ClassDB::instantiate_allow_unexposed(const StringName &p_class) {
 	return _instantiate_internal(p_class, true, false, false);
 }
 
-void ClassDB::set_singleton_lookup(SingletonLookup p_lookup) {
-	singleton_lookup = p_lookup;
-}
-
 Variant ClassDB::get_property_default_value(const StringName &p_class, const StringName &p_property, bool *r_valid) {
 	HashMap<StringName, HashMap<StringName, Variant>> &defaults = _default_values_table();
 	if (!default_values_cached().has(p_class)) {
 		if (!defaults.has(p_class)) {
 			defaults[p_class] = HashMap<StringName, Variant>();
 		}
-		Object *instance = singleton_lookup != nullptr ? singleton_lookup(p_class) : nullptr;
+		const Engine *engine = Engine::get_singleton();
+		Object *instance = engine != nullptr && engine->has_singleton(p_class) ? engine->get_singleton_object(p_class) : nullptr;
 		bool created = false;
 		if (instance == nullptr && can_instantiate(p_class) && !is_virtual(p_class)) {
 			instance = _instantiate_internal(p_class, true, true, false);

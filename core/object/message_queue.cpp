@@ -1,12 +1,15 @@
 #include "core/object/message_queue.h"
 
+#include "core/config/project_settings.h"
 #include "core/object/object.h"
+#include "core/object/property_info.h"
 #include "core/string/print_string.h"
 #include "core/string/vformat.h"
 #include "core/templates/hash_map.h"
 #include "core/variant/call_argument_pointers.h"
 #include "core/variant/variant.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -16,10 +19,15 @@ thread_local CallQueue *thread_queue_override = nullptr;
 constexpr uint32_t MESSAGE_HEAD_BYTES = 24;
 constexpr uint32_t VALUE_BYTES = uint32_t(sizeof(Variant));
 
-// Stand-in for the project setting memory/limits/message_queue/max_size_mb until project settings
-// exist: its default.
-int64_t message_queue_max_size_mb() {
-	return 32;
+// The main queue's limit in pages, from the project setting in megabytes. The value comes from the
+// project file: it is kept within what the page count can hold.
+uint32_t message_queue_max_pages() {
+	const PropertyInfo info(
+			Variant::INT, "memory/limits/message_queue/max_size_mb", PROPERTY_HINT_RANGE, "1,512,1,or_greater");
+	const int64_t max_size_mb = define_global_setting_with_info(info, 32, true, false, false, false);
+	constexpr int64_t PAGES_PER_MB = 1024 * 1024 / CallQueue::PAGE_SIZE_BYTES;
+	constexpr int64_t LARGEST_MB = int64_t(UINT32_MAX) / PAGES_PER_MB;
+	return uint32_t(std::clamp<int64_t>(max_size_mb, 1, LARGEST_MB) * PAGES_PER_MB);
 }
 
 const StringName &notification_method_name() {
@@ -356,7 +364,7 @@ void MessageQueue::set_thread_queue_override(CallQueue *p_queue) {
 }
 
 MessageQueue::MessageQueue() :
-		CallQueue(nullptr, uint32_t(message_queue_max_size_mb() * 1024 * 1024 / PAGE_SIZE_BYTES),
+		CallQueue(nullptr, message_queue_max_pages(),
 				"Message queue out of memory. Try increasing 'memory/limits/message_queue/max_size_mb' in project settings.") {
 	FAIL_COND_MSG(main_singleton != nullptr, "A MessageQueue singleton already exists.");
 	main_singleton = this;

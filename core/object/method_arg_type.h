@@ -137,6 +137,39 @@ struct MethodArgType<T *, std::enable_if_t<std::is_base_of_v<Object, T>>> {
 	static void to_ptr(T *p_value, void *r_ptr) { *static_cast<Object **>(r_ptr) = p_value; }
 };
 
+// The type name a native pointer's description gives for what it points to.
+template <class T>
+struct NativePointeeName;
+
+#define OV_NATIVE_POINTEE_NAME(m_type, m_name)                 \
+	template <>                                                \
+	struct NativePointeeName<m_type> {                         \
+		static const char *name() { return m_name; }           \
+	};
+
+OV_NATIVE_POINTEE_NAME(uint8_t, "uint8_t")
+OV_NATIVE_POINTEE_NAME(const uint8_t, "const uint8_t")
+OV_NATIVE_POINTEE_NAME(int32_t, "int32_t")
+OV_NATIVE_POINTEE_NAME(const uint8_t *, "const uint8_t *")
+
+#undef OV_NATIVE_POINTEE_NAME
+
+// Native pointers of extension virtuals travel to scripts as integers holding the address.
+template <class T>
+struct MethodArgType<T *, std::enable_if_t<!std::is_base_of_v<Object, std::remove_cv_t<T>>>> {
+	static constexpr Variant::Type VARIANT_TYPE = Variant::INT;
+	typedef T *Held;
+	static PropertyInfo info() {
+		return PropertyInfo(Variant::INT, String(), PROPERTY_HINT_INT_IS_POINTER, NativePointeeName<T>::name());
+	}
+	typedef T *PtrStorage;
+	static T *encode(T *p_value) { return p_value; }
+	static T *from_variant(const Variant &p_value) { return reinterpret_cast<T *>(uintptr_t(int64_t(p_value))); }
+	static T *from_ptr(const void *p_ptr) { return *static_cast<T *const *>(p_ptr); }
+	static Variant to_variant(T *p_value) { return Variant(int64_t(reinterpret_cast<uintptr_t>(p_value))); }
+	static void to_ptr(T *p_value, void *r_ptr) { *static_cast<T **>(r_ptr) = p_value; }
+};
+
 template <class T>
 struct MethodArgType<Ref<T>> {
 	static constexpr Variant::Type VARIANT_TYPE = Variant::OBJECT;

@@ -27,36 +27,35 @@ const StringName &property_list_changed_name() {
 
 const char *const METADATA_PREFIX = "metadata/";
 
-// Stand-in for the named members of values: an object's properties and a dictionary's keys. Members
-// of the other built-in types (a vector's x) come with the value member tables.
-Variant get_named_member(const Variant &p_value, const StringName &p_name, bool &r_valid) {
-	r_valid = false;
-	if (p_value.get_type() == Variant::OBJECT) {
-		Object *object = p_value.get_live_object();
-		return object != nullptr ? object->get(p_name, &r_valid) : Variant();
-	}
-	if (p_value.get_type() == Variant::DICTIONARY) {
-		const Dictionary dictionary = p_value;
-		const Variant *found = dictionary.getptr(p_name);
-		if (found != nullptr) {
-			r_valid = true;
-			return *found;
-		}
-	}
-	return Variant();
+// Whether a step of a property path addresses an element by its index: the value is an array or a
+// packed array, which have no named members, and the name spells an integer.
+bool property_path_index_step(const Variant &p_value, const StringName &p_name) {
+	const Variant::Type type = p_value.get_type();
+	const bool array = type == Variant::ARRAY || (type >= Variant::PACKED_BYTE_ARRAY && type < Variant::VARIANT_MAX);
+	return array && String(p_name).is_valid_int();
 }
 
-void set_named_member(Variant &p_value, const StringName &p_name, const Variant &p_member, bool &r_valid) {
-	r_valid = false;
-	if (p_value.get_type() == Variant::OBJECT) {
-		Object *object = p_value.get_live_object();
-		if (object != nullptr) {
-			object->set(p_name, p_member, &r_valid);
-		}
-	} else if (p_value.get_type() == Variant::DICTIONARY) {
-		Dictionary dictionary = p_value;
-		r_valid = dictionary.set(p_name, p_member);
+// One step of a property path: the named member of a value (a component of a built-in value, a
+// dictionary's key, an object's property), or an array's element by the index the name spells.
+Variant get_property_path_step(const Variant &p_value, const StringName &p_name, bool &r_valid) {
+	if (property_path_index_step(p_value, p_name)) {
+		bool out_of_bounds = false;
+		const Variant element = p_value.get_indexed(String(p_name).to_int(), r_valid, out_of_bounds);
+		r_valid = r_valid && !out_of_bounds;
+		return element;
 	}
+	return p_value.get_named(p_name, r_valid);
+}
+
+// Writes one step of a property path into r_value (in place for a built-in value).
+void set_property_path_step(Variant &r_value, const StringName &p_name, const Variant &p_member, bool &r_valid) {
+	if (property_path_index_step(r_value, p_name)) {
+		bool out_of_bounds = false;
+		r_value.set_indexed(String(p_name).to_int(), p_member, r_valid, out_of_bounds);
+		r_valid = r_valid && !out_of_bounds;
+		return;
+	}
+	r_value.set_named(p_name, p_member, r_valid);
 }
 
 void write_valid(bool *r_valid, bool p_valid) {
@@ -156,14 +155,14 @@ void Object::set_indexed(const Vector<StringName> &p_names, const Variant &p_val
 		return;
 	}
 	for (int64_t i = 1; i < count - 1; i++) {
-		values.write[i] = get_named_member(values[i - 1], p_names[i], valid);
+		values.write[i] = get_property_path_step(values[i - 1], p_names[i], valid);
 		if (!valid) {
 			return;
 		}
 	}
 	Variant member = p_value;
 	for (int64_t i = count - 1; i >= 1; i--) {
-		set_named_member(values.write[i - 1], p_names[i], member, valid);
+		set_property_path_step(values.write[i - 1], p_names[i], member, valid);
 		if (!valid) {
 			return;
 		}
@@ -180,7 +179,7 @@ Variant Object::get_indexed(const Vector<StringName> &p_names, bool *r_valid) co
 	bool valid = false;
 	Variant value = get(p_names[0], &valid);
 	for (int64_t i = 1; valid && i < p_names.size(); i++) {
-		value = get_named_member(value, p_names[i], valid);
+		value = get_property_path_step(value, p_names[i], valid);
 	}
 	write_valid(r_valid, valid);
 	return value;

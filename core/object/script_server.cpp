@@ -1,5 +1,6 @@
 #include "core/object/script_server.h"
 
+#include "core/config/project_settings.h"
 #include "core/object/script_backtrace.h"
 #include "core/object/script_language.h"
 #include "core/os/mutex.h"
@@ -165,16 +166,13 @@ void ScriptServer::init_languages() {
 	global_classes_clear();
 
 	static const char *const LEGACY_SETTING = "_global_script_classes";
-	if (project_hooks.has_setting != nullptr && project_hooks.has_setting(LEGACY_SETTING)) {
-		if (project_hooks.get_setting_with_override != nullptr) {
-			const Variant legacy = project_hooks.get_setting_with_override(LEGACY_SETTING);
-			if (legacy.get_type() == Variant::ARRAY) {
-				add_global_class_entries(legacy);
-			}
+	ProjectSettings *settings = ProjectSettings::get_singleton();
+	if (settings != nullptr && settings->has_setting(LEGACY_SETTING)) {
+		const Variant legacy = settings->get_setting_with_override(LEGACY_SETTING);
+		if (legacy.get_type() == Variant::ARRAY) {
+			add_global_class_entries(legacy);
 		}
-		if (project_hooks.clear_setting != nullptr) {
-			project_hooks.clear_setting(LEGACY_SETTING);
-		}
+		settings->clear(LEGACY_SETTING);
 	}
 	if (project_hooks.get_global_class_list != nullptr) {
 		add_global_class_entries(project_hooks.get_global_class_list());

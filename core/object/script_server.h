@@ -63,13 +63,9 @@ public:
 	// Writes the global classes to the project's list, keeping the icons it already records.
 	static void save_global_classes();
 
-	// Stand-in: how the server reaches the project's global class list and the legacy setting
-	// "_global_script_classes" until the project settings keep them. Unset hooks mean no setting and an
-	// empty list; tests fill them.
+	// Stand-in: how the server reaches the project's global class list until the project settings keep
+	// it. Unset hooks mean an empty list; tests fill them.
 	struct ProjectClassListHooks {
-		bool (*has_setting)(const String &p_name) = nullptr;
-		Variant (*get_setting_with_override)(const String &p_name) = nullptr;
-		void (*clear_setting)(const String &p_name) = nullptr;
 		Array (*get_global_class_list)() = nullptr;
 		void (*store_global_class_list)(const Array &p_list) = nullptr;
 	};

@@ -4,13 +4,12 @@
 #include "core/config/project_settings.h"
 #include "core/io/dir_access.h"
 #include "core/io/file_access.h"
+#include "core/io/logger.h"
 #include "core/math/rect2.h"
 #include "core/math/vector2.h"
-#include "core/os/atomic_flag.h"
 #include "core/os/memory.h"
 #include "core/os/midi_driver.h"
 #include "core/string/narrow_string.h"
-#include "core/string/print_string.h"
 #include "core/string/vformat.h"
 #include "core/variant/dictionary.h"
 
@@ -22,42 +21,24 @@
 
 namespace {
 
-// Until the loggers exist the OS writes to the standard streams itself, with the terminal logger's
-// rules: each stream follows its printing switch, and standard output is flushed after every
-// message.
-bool should_log(bool p_error) {
-	return p_error ? print_error_messages_enabled.is_set() : print_to_stdout_enabled.is_set();
-}
-
-void log_formatted(bool p_error, const char *p_format, va_list p_args) {
-	if (!should_log(p_error)) {
-		return;
+// A project setting with its feature overrides; null without settings or when the project lacks it.
+Variant read_os_setting(const char *p_name) {
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	if (settings == nullptr || !settings->has_setting(p_name)) {
+		return Variant();
 	}
-	if (p_error) {
-		vfprintf(stderr, p_format, p_args);
-	} else {
-		vfprintf(stdout, p_format, p_args);
-		fflush(stdout);
-	}
+	return settings->get_setting_with_override(p_name);
 }
-
-void log_line(bool p_error, const char *p_format, ...) OV_PRINTF_FORMAT(2, 3);
-void log_line(bool p_error, const char *p_format, ...) {
-	va_list args;
-	va_start(args, p_format);
-	log_formatted(p_error, p_format, args);
-	va_end(args);
-}
-
-// Until the project settings exist every setting reads as absent.
 String read_setting_text(const char *p_name) {
-	return String();
+	const Variant value = read_os_setting(p_name);
+	return value.get_type() == Variant::NIL ? String() : String(value);
 }
 bool read_setting_flag(const char *p_name) {
-	return false;
+	return read_os_setting(p_name).booleanize();
 }
 bool project_has_custom_feature(const String &p_feature) {
-	return false;
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	return settings != nullptr && settings->has_custom_feature(p_feature);
 }
 String project_resource_path() {
 	const ProjectSettings *settings = ProjectSettings::get_singleton();
@@ -87,12 +68,27 @@ const char *const RECOVERY_LOCK_FILE = ".recovery_mode_lock";
 
 OS::OS() {
 	singleton = this;
+	LocalVector<Logger *> loggers;
+	loggers.push_back(memnew(StdLogger));
+	logger = memnew(CompositeLogger(loggers));
 }
 
 OS::~OS() {
+	memdelete(logger);
+	logger = nullptr;
 	if (singleton == this) {
 		singleton = nullptr;
 	}
+}
+
+void OS::add_logger(Logger *p_logger) {
+	if (logger == nullptr) {
+		LocalVector<Logger *> loggers;
+		loggers.push_back(p_logger);
+		logger = memnew(CompositeLogger(loggers));
+		return;
+	}
+	logger->add_logger(p_logger);
 }
 
 void OS::print(const char *p_format, ...) {
@@ -101,7 +97,7 @@ void OS::print(const char *p_format, ...) {
 	}
 	va_list args;
 	va_start(args, p_format);
-	log_formatted(false, p_format, args);
+	logger->logv(p_format, args, false);
 	va_end(args);
 }
 
@@ -111,7 +107,7 @@ void OS::print_rich(const char *p_format, ...) {
 	}
 	va_list args;
 	va_start(args, p_format);
-	log_formatted(false, p_format, args);
+	logger->logv(p_format, args, false);
 	va_end(args);
 }
 
@@ -121,18 +117,17 @@ void OS::printerr(const char *p_format, ...) {
 	}
 	va_list args;
 	va_start(args, p_format);
-	log_formatted(true, p_format, args);
+	logger->logv(p_format, args, true);
 	va_end(args);
 }
 
 void OS::print_error(const char *p_function, const char *p_file, int p_line, const char *p_code,
-		const char *p_rationale, bool p_editor_notify, ErrorKind p_kind) {
+		const char *p_rationale, bool p_editor_notify, ErrorKind p_kind,
+		const LocalVector<Ref<ScriptBacktrace>> &p_script_backtraces) {
 	if (!stderr_enabled) {
 		return;
 	}
-	const bool has_rationale = p_rationale != nullptr && p_rationale[0] != '\0';
-	log_line(true, "%s: %s\n", error_kind_text(p_kind), has_rationale ? p_rationale : (p_code ? p_code : ""));
-	log_line(true, "   at: %s (%s:%i)\n", p_function ? p_function : "", p_file ? p_file : "", p_line);
+	logger->log_error(p_function, p_file, p_line, p_code, p_rationale, p_editor_notify, p_kind, p_script_backtraces);
 }
 
 String OS::get_locale_language() const {

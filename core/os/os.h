@@ -6,16 +6,22 @@
 #include "core/reporting/error_macros.h"
 #include "core/string/ustring.h"
 #include "core/templates/list.h"
+#include "core/templates/local_vector.h"
 #include "core/templates/vector.h"
 
 #include <cstdint>
 
+class CompositeLogger;
 class Dictionary;
+class Logger;
 class Main;
 class MainLoop;
 class Mutex;
+class ScriptBacktrace;
 struct Rect2;
 struct Vector2;
+template <class T>
+class Ref;
 
 #if defined(__GNUC__)
 #define OV_PRINTF_FORMAT(m_format_index, m_first_arg) __attribute__((format(printf, m_format_index, m_first_arg)))
@@ -84,6 +90,8 @@ public:
 	};
 
 private:
+	// Every printed message and report goes through it; owned.
+	CompositeLogger *logger = nullptr;
 	// Microseconds on the tick clock at which the next frame is due; paced by add_frame_delay.
 	uint64_t frame_target_ticks = 0;
 
@@ -125,14 +133,18 @@ public:
 	// The command key is Ctrl on this platform, not the meta key.
 	static constexpr bool command_is_meta() { return false; }
 
-	// Output. Formatted like printf and written to standard output or error, in the forms the loggers
-	// write, when the matching switch is on.
+	// Output. Formatted like printf and handed to the loggers when the matching switch is on. Outside
+	// text goes in as a "%s" argument, never as the format.
 	void print(const char *p_format, ...) OV_PRINTF_FORMAT(2, 3);
 	void print_rich(const char *p_format, ...) OV_PRINTF_FORMAT(2, 3);
 	void printerr(const char *p_format, ...) OV_PRINTF_FORMAT(2, 3);
-	// One error report: the kind with the message (or else the error text), then its location.
+	// One error report for the loggers: the kind with the message (or else the error text), its
+	// location, then the script backtraces that have frames.
 	void print_error(const char *p_function, const char *p_file, int p_line, const char *p_code,
-			const char *p_rationale, bool p_editor_notify = false, ErrorKind p_kind = ERROR_TYPE_ERROR);
+			const char *p_rationale, bool p_editor_notify, ErrorKind p_kind,
+			const LocalVector<Ref<ScriptBacktrace>> &p_script_backtraces);
+	// Appends a logger to the composite (making one when there is none); the OS owns it from then on.
+	void add_logger(Logger *p_logger);
 
 	void set_stdout_enabled(bool p_enabled) { stdout_enabled = p_enabled; }
 	bool is_stdout_enabled() const { return stdout_enabled; }

@@ -92,7 +92,7 @@ static void print_error_to_os(const char *p_function, const char *p_file, int p_
 		// Held for the length of the print so that the loggers can show where scripts were; released
 		// afterwards.
 		const LocalVector<Ref<ScriptBacktrace>> backtraces = ScriptServer::capture_script_backtraces(false);
-		os->print_error(p_function, p_file, p_line, p_error, p_message, p_editor_notify, p_kind);
+		os->print_error(p_function, p_file, p_line, p_error, p_message, p_editor_notify, p_kind, backtraces);
 		return;
 	}
 	write_report_lines(p_function, p_file, p_line, has_text(p_message) ? p_message : p_error, p_kind);

@@ -243,18 +243,22 @@ void TranslationServer::reload_pseudolocalization() {
 // Start-up.
 
 void TranslationServer::read_project_settings() {
-	const String test_locale = String(define_global_setting(SETTING_TEST_LOCALE, "")).strip_edges();
+	const String test_locale =
+			String(define_global_setting(SETTING_TEST_LOCALE, "", false, false, false, false)).strip_edges();
 	if (!test_locale.is_empty()) {
 		set_locale(test_locale);
 	} else {
 		const OS *os = OS::get_singleton();
 		set_locale(os != nullptr ? os->get_locale() : String("en"));
 	}
-	fallback = String(define_global_setting(SETTING_FALLBACK, "en"));
+	fallback = String(define_global_setting(SETTING_FALLBACK, "en", false, false, false, false));
 
-	main_domain->set_pseudolocalization_enabled(define_global_setting(SETTING_USE_PSEUDOLOCALIZATION, false).booleanize());
+	const Variant use_pseudolocalization =
+			define_global_setting(SETTING_USE_PSEUDOLOCALIZATION, false, false, false, false, false);
+	main_domain->set_pseudolocalization_enabled(use_pseudolocalization.booleanize());
 	for (const PseudolocalizationSetting &setting : PSEUDOLOCALIZATION_SETTINGS) {
-		setting.apply(*main_domain.ptr(), define_global_setting(setting.key, setting.default_value()));
+		const Variant value = define_global_setting(setting.key, setting.default_value(), false, false, false, false);
+		setting.apply(*main_domain.ptr(), value);
 	}
 }
 

@@ -211,9 +211,9 @@ static void report_unencodable_utf8(uint32_t p_unit) {
 	if (p_unit >= 0x80000000) {
 		report_unicode_error(vformat("Invalid unicode codepoint (%x), cannot represent as UTF-8", p_unit),
 				true);
-	} else if (p_unit >= 0x200000) {
-		// Still written, in the old five- or six-byte form. Surrogates and values up to 0x1FFFFF fit
-		// the three- and four-byte forms and pass without a report.
+	} else if (p_unit > 0x10FFFF || (p_unit >= 0xD800 && p_unit <= 0xDFFF)) {
+		// Not a scalar value, so not UTF-8; still written in the three- to six-byte form its size
+		// takes, so that nothing of the text is lost.
 		report_unicode_error(vformat("Invalid unicode codepoint (%x)", p_unit));
 	}
 }

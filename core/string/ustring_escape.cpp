@@ -1,5 +1,6 @@
 #include "core/string/ustring.h"
 
+#include "core/io/ip_address.h"
 #include "core/math/color.h"
 #include "core/os/memory.h"
 #include "core/os/os.h"
@@ -8,7 +9,6 @@
 #include "core/string/narrow_string.h"
 #include "core/string/text_builder.h"
 #include "core/string/utf16_string.h"
-#include "core/templates/local_vector.h"
 #include "core/templates/vector.h"
 
 #include <cstring>
@@ -547,157 +547,9 @@ bool String::is_valid_string() const {
 	return true;
 }
 
-// Address texts, read as the network layer's address type reads them.
-
-namespace {
-
-bool is_ascii_digit(char32_t p_unit) {
-	return p_unit >= '0' && p_unit <= '9';
-}
-
-int hex_value(char32_t p_unit) {
-	if (p_unit >= '0' && p_unit <= '9') {
-		return int(p_unit - '0');
-	}
-	if (p_unit >= 'a' && p_unit <= 'f') {
-		return int(p_unit - 'a') + 10;
-	}
-	if (p_unit >= 'A' && p_unit <= 'F') {
-		return int(p_unit - 'A') + 10;
-	}
-	return -1;
-}
-
-// A dotted quad: 1 to 15 units of digits and '.', exactly three dots, each after a digit, a digit
-// last, every number at most 255 (leading zeros allowed).
-bool is_dotted_quad(const char32_t *p_units, int64_t p_length) {
-	if (p_length < 1 || p_length > 15 || !is_ascii_digit(p_units[p_length - 1])) {
-		return false;
-	}
-	int dots = 0;
-	int number = 0;
-	for (int64_t i = 0; i < p_length; i++) {
-		const char32_t unit = p_units[i];
-		if (unit == '.') {
-			if (i == 0 || !is_ascii_digit(p_units[i - 1])) {
-				return false;
-			}
-			dots++;
-			number = 0;
-		} else if (is_ascii_digit(unit)) {
-			number = number * 10 + int(unit - '0');
-			if (number > 255) {
-				return false;
-			}
-		} else {
-			return false;
-		}
-	}
-	return dots == 3;
-}
-
-// The groups of one side of an IPv6 text (around "::", or the whole text). The last piece may be a
-// dotted quad, which counts as two groups and is recorded in r_quad_at.
-bool read_ipv6_groups(const char32_t *p_units, int64_t p_length, bool p_quad_allowed, LocalVector<int> &r_groups,
-		int64_t &r_quad_at) {
-	if (p_length == 0) {
-		return true;
-	}
-	int64_t start = 0;
-	while (start <= p_length) {
-		int64_t end = start;
-		while (end < p_length && p_units[end] != ':') {
-			end++;
-		}
-		const bool last = end == p_length;
-		const int64_t count = end - start;
-		bool dotted = false;
-		for (int64_t i = start; i < end; i++) {
-			dotted = dotted || p_units[i] == '.';
-		}
-		if (dotted) {
-			if (!last || !p_quad_allowed || !is_dotted_quad(p_units + start, count)) {
-				return false;
-			}
-			r_quad_at = int64_t(r_groups.size());
-			r_groups.push_back(0);
-			r_groups.push_back(0);
-			return true;
-		}
-		if (count < 1 || count > 4) {
-			return false;
-		}
-		int value = 0;
-		for (int64_t i = start; i < end; i++) {
-			const int digit = hex_value(p_units[i]);
-			if (digit < 0) {
-				return false;
-			}
-			value = value * 16 + digit;
-		}
-		r_groups.push_back(value);
-		start = end + 1;
-	}
-	return true;
-}
-
-// Eight groups of 1 to 4 hexadecimal digits, or fewer with one "::" standing for zero groups; a
-// dotted-quad tail only as an IPv4-mapped address (ffff before it, zeros before that).
-bool is_ipv6_text(const char32_t *p_units, int64_t p_length) {
-	int64_t gap = -1;
-	for (int64_t i = 0; i + 1 < p_length; i++) {
-		if (p_units[i] == ':' && p_units[i + 1] == ':') {
-			gap = i;
-			break;
-		}
-	}
-	LocalVector<int> groups;
-	int64_t quad_at = -1;
-	if (gap < 0) {
-		if (!read_ipv6_groups(p_units, p_length, true, groups, quad_at) || groups.size() != 8) {
-			return false;
-		}
-	} else {
-		LocalVector<int> tail;
-		int64_t tail_quad_at = -1;
-		if (!read_ipv6_groups(p_units, gap, false, groups, quad_at) ||
-				!read_ipv6_groups(p_units + gap + 2, p_length - gap - 2, true, tail, tail_quad_at)) {
-			return false;
-		}
-		if (groups.size() + tail.size() > 7) {
-			return false;
-		}
-		while (groups.size() + tail.size() < 8) {
-			groups.push_back(0);
-		}
-		if (tail_quad_at >= 0) {
-			quad_at = int64_t(groups.size()) + tail_quad_at;
-		}
-		for (uint32_t i = 0; i < tail.size(); i++) {
-			groups.push_back(tail[i]);
-		}
-	}
-	if (quad_at < 0) {
-		return true;
-	}
-	// The quad is always the last two groups.
-	for (int i = 0; i < 5; i++) {
-		if (groups[i] != 0) {
-			return false;
-		}
-	}
-	return groups[5] == 0xFFFF;
-}
-
-} // namespace
-
+// Address texts are the network layer's: one parser serves both.
 bool String::is_valid_ip_address() const {
-	const char32_t *units = get_data();
-	const int64_t len = length();
-	if (len < 40 && find_character(':') != -1) {
-		return is_ipv6_text(units, len);
-	}
-	return is_dotted_quad(units, len);
+	return IPAddress::is_valid_ip_address(*this);
 }
 
 bool String::is_valid_html_color() const {

@@ -196,6 +196,42 @@ private:
 		}
 	}
 
+	// Merges two null-terminated chains by their next links; the right chain's head goes first only
+	// when it goes before the left one's, so equal entries keep their order.
+	template <class Before>
+	static Element *_merge_chains(Element *p_left, Element *p_right, Before &p_before) {
+		Element *first = nullptr;
+		Element **link = &first;
+		while (p_left != nullptr && p_right != nullptr) {
+			if (p_before(p_right->data, p_left->data)) {
+				*link = p_right;
+				p_right = p_right->next;
+			} else {
+				*link = p_left;
+				p_left = p_left->next;
+			}
+			link = &(*link)->next;
+		}
+		*link = p_left != nullptr ? p_left : p_right;
+		return first;
+	}
+
+	// Top-down merge sort of the p_count elements from r_cursor on, splitting after the first half
+	// rounded up; r_cursor moves past them and the sorted chain is returned null-terminated.
+	template <class Before>
+	static Element *_merge_sort_chain(Element *&r_cursor, uint32_t p_count, Before &p_before) {
+		if (p_count == 1) {
+			Element *single = r_cursor;
+			r_cursor = single->next;
+			single->next = nullptr;
+			return single;
+		}
+		const uint32_t left_count = (p_count + 1) / 2;
+		Element *left = _merge_sort_chain(r_cursor, left_count, p_before);
+		Element *right = _merge_sort_chain(r_cursor, p_count - left_count, p_before);
+		return _merge_chains(left, right, p_before);
+	}
+
 	void _free_arrays() {
 		if (_elements != nullptr) {
 			free_static(_elements);
@@ -241,6 +277,36 @@ public:
 	uint32_t get_capacity() const { return hash_table_size_primes[_capacity_idx]; }
 	uint32_t size() const { return _size; }
 	bool is_empty() const { return _size == 0; }
+
+	// Orders the iteration by p_before (true when the first KeyValue goes before the second),
+	// stably, by re-linking the elements in place: nothing is allocated or moved, so pointers to
+	// entries stay valid. The leading run already in order is kept and merged with the sorted rest.
+	template <class Before>
+	void sort_stable(Before p_before) {
+		if (_size < 2) {
+			return;
+		}
+		uint32_t run = 1;
+		Element *run_last = _head_element;
+		while (run < _size && !p_before(run_last->next->data, run_last->data)) {
+			run_last = run_last->next;
+			run++;
+		}
+		if (run == _size) {
+			return;
+		}
+		Element *cursor = run_last->next;
+		run_last->next = nullptr;
+		Element *rest = _merge_sort_chain(cursor, _size - run, p_before);
+		Element *first = _merge_chains(_head_element, rest, p_before);
+		Element *previous = nullptr;
+		for (Element *E = first; E != nullptr; E = E->next) {
+			E->prev = previous;
+			previous = E;
+		}
+		_head_element = first;
+		_tail_element = previous;
+	}
 
 	void clear() {
 		if (_elements == nullptr || _size == 0) {

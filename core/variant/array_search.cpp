@@ -4,6 +4,7 @@
 
 #include "core/variant/array_shared_data.h"
 
+#include "core/io/resource.h"
 #include "core/math/math_funcs.h"
 #include "core/reporting/error_macros.h"
 #include "core/string/ustring.h"
@@ -262,6 +263,8 @@ Array Array::recursive_duplicate(bool p_deep, DeepDuplicateMode p_mode, int p_re
 	for (int64_t i = 0; i < source.size(); i++) {
 		write[i] = source[i].recursive_duplicate(true, p_mode, p_recursion_count + 1);
 	}
-	// Stand-in: resources are not duplicated yet, so no duplication pass needs ending here.
+	if (p_recursion_count == 0) {
+		Resource::teardown_duplicate_from_variant();
+	}
 	return new_arr;
 }

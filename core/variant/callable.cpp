@@ -229,6 +229,12 @@ Callable Callable::bindv(const Array &p_arguments) const {
 
 Callable Callable::unbind(int p_argcount) const {
 	FAIL_COND_V_MSG(p_argcount <= 0, Callable(*this), "Amount of unbind() arguments must be 1 or greater.");
+	// The unbound and total argument counts add up through nested unbinds; refuse a count that
+	// would no longer fit instead of letting the sums wrap.
+	bool valid = false;
+	const int64_t unbound_total = int64_t(get_unbound_arguments_count()) + p_argcount;
+	const int64_t argument_total = int64_t(get_argument_count(&valid)) + p_argcount;
+	FAIL_COND_V_MSG(unbound_total > INT32_MAX || argument_total > INT32_MAX, Callable(), "Too many unbound arguments: the count no longer fits in 32 bits.");
 	return Callable(memnew(CallableCustomUnbind(*this, p_argcount)));
 }
 

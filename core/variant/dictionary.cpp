@@ -281,7 +281,9 @@ void Dictionary::reserve(int64_t p_new_capacity) {
 static Array entries_as_array(const DictionarySharedData *p_data, const ContainerTypeValidate &p_typed, bool p_keys) {
 	Array result;
 	if (p_typed.type != Variant::NIL) {
-		result.set_typed(uint32_t(p_typed.type), p_typed.class_name, Variant());
+		// The whole restriction, script included, so that the array accepts what the dictionary does.
+		result.set_typed(uint32_t(p_typed.type), p_typed.class_name,
+				Variant(static_cast<const Object *>(p_typed.script.ptr())));
 	}
 	result.resize(int32_t(p_data->variant_map.size()));
 	int32_t i = 0;

@@ -4,6 +4,7 @@
 
 #include "core/variant/dictionary_shared_data.h"
 
+#include "core/io/resource.h"
 #include "core/reporting/error_macros.h"
 #include "core/templates/local_vector.h"
 #include "core/variant/container_visit_budget.h"
@@ -15,48 +16,12 @@ namespace {
 
 constexpr int MAX_RECURSION = 100;
 
-using Entry = const KeyValue<Variant, Variant> *;
-
 // Whether entry A goes before entry B: the less-than operator on their keys, false where it fails.
-bool goes_before(Entry p_a, Entry p_b) {
+bool dictionary_entry_goes_before(const KeyValue<Variant, Variant> &p_a, const KeyValue<Variant, Variant> &p_b) {
 	Variant result;
 	bool valid = false;
-	Variant::evaluate(Variant::OP_LESS, p_a->key, p_b->key, result, valid);
+	Variant::evaluate(Variant::OP_LESS, p_a.key, p_b.key, result, valid);
 	return valid && result.booleanize();
-}
-
-// Merges two ordered runs; the right one's head goes first only when it goes before the left one's.
-void merge_runs(const Entry *p_left, uint32_t p_left_count, const Entry *p_right, uint32_t p_right_count, Entry *r_out) {
-	uint32_t l = 0;
-	uint32_t r = 0;
-	uint32_t o = 0;
-	while (l < p_left_count && r < p_right_count) {
-		if (goes_before(p_right[r], p_left[l])) {
-			r_out[o++] = p_right[r++];
-		} else {
-			r_out[o++] = p_left[l++];
-		}
-	}
-	while (l < p_left_count) {
-		r_out[o++] = p_left[l++];
-	}
-	while (r < p_right_count) {
-		r_out[o++] = p_right[r++];
-	}
-}
-
-// Top-down merge sort of p_entries[0, p_count), splitting after the first half rounded up.
-void merge_sort(Entry *p_entries, uint32_t p_count, Entry *p_scratch) {
-	if (p_count < 2) {
-		return;
-	}
-	const uint32_t left_count = (p_count + 1) / 2;
-	merge_sort(p_entries, left_count, p_scratch);
-	merge_sort(p_entries + left_count, p_count - left_count, p_scratch);
-	merge_runs(p_entries, left_count, p_entries + left_count, p_count - left_count, p_scratch);
-	for (uint32_t i = 0; i < p_count; i++) {
-		p_entries[i] = p_scratch[i];
-	}
 }
 
 } // namespace
@@ -84,34 +49,8 @@ Dictionary Dictionary::merged(const Dictionary &p_dictionary, bool p_overwrite) 
 
 void Dictionary::sort() {
 	FAIL_COND_MSG(_p->read_only, "Dictionary is in read-only state.");
-	const uint32_t count = _p->variant_map.size();
-	if (count < 2) {
-		return;
-	}
-	LocalVector<Entry> order;
-	order.reserve(count);
-	for (const KeyValue<Variant, Variant> &entry : _p->variant_map) {
-		order.push_back(&entry);
-	}
-	// The run from the first entry that is already in order stays as it is.
-	uint32_t run = 1;
-	while (run < count && !goes_before(order[run], order[run - 1])) {
-		run++;
-	}
-	if (run == count) {
-		return;
-	}
-	LocalVector<Entry> scratch;
-	scratch.resize(count);
-	merge_sort(order.ptr() + run, count - run, scratch.ptr());
-	merge_runs(order.ptr(), run, order.ptr() + run, count - run, scratch.ptr());
-
-	DictionaryMap sorted;
-	sorted.reserve(count);
-	for (uint32_t i = 0; i < count; i++) {
-		sorted.insert(scratch[i]->key, scratch[i]->value);
-	}
-	_p->variant_map = std::move(sorted);
+	// Re-linked in place: entries handed out before the sort stay where they are.
+	_p->variant_map.sort_stable(dictionary_entry_goes_before);
 }
 
 Dictionary Dictionary::duplicate(bool p_deep) const {
@@ -147,6 +86,8 @@ Dictionary Dictionary::recursive_duplicate(bool p_deep, DeepDuplicateMode p_mode
 		const Variant key = entry.key.recursive_duplicate(true, p_mode, p_recursion_count + 1);
 		copy[key] = value;
 	}
-	// Stand-in: resources are not duplicated yet, so no duplication pass needs ending here.
+	if (p_recursion_count == 0) {
+		Resource::teardown_duplicate_from_variant();
+	}
 	return copy;
 }

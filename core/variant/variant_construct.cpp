@@ -281,7 +281,8 @@ struct ObjectFromObjectConstructor {
 	}
 	static void validated_construct(Variant *r_base, const Variant **p_args) { *r_base = *p_args[0]; }
 	static void ptr_construct(void *r_base, const void **p_args) {
-		*static_cast<Object **>(r_base) = const_cast<Object *>(static_cast<const Object *>(p_args[0]));
+		// Like every pointer form, the argument addresses the value: here the object pointer.
+		*static_cast<Object **>(r_base) = from_raw<Object *>(p_args[0]);
 	}
 	static Variant::Type get_argument_type(int32_t) { return Variant::OBJECT; }
 	static constexpr int32_t COUNT = 1;
@@ -349,7 +350,7 @@ struct ObjectAndNameConstructor {
 		store(*r_base, MAKE(object_id_of(*p_args[0]), StringName(*p_args[1])));
 	}
 	static void ptr_construct(void *r_base, const void **p_args) {
-		store_raw(r_base, MAKE_RAW(static_cast<const Object *>(p_args[0]), from_raw<StringName>(p_args[1])));
+		store_raw(r_base, MAKE_RAW(from_raw<Object *>(p_args[0]), from_raw<StringName>(p_args[1])));
 	}
 	static Variant::Type get_argument_type(int32_t p_argument) {
 		return p_argument == 0 ? Variant::OBJECT : Variant::STRING_NAME;
@@ -927,6 +928,13 @@ void add_constructor(Variant::Type p_type, const ConstructorEntry &p_entry) {
 	}
 	FAIL_INDEX(p_type, Variant::VARIANT_MAX);
 	constructor_lists()[p_type].push_back(p_entry);
+}
+
+const ConstructorEntry *get_constructor_entry(Variant::Type p_type, int32_t p_constructor) {
+	FAIL_INDEX_V(p_type, Variant::VARIANT_MAX, nullptr);
+	const LocalVector<ConstructorEntry> &entries = constructor_lists()[p_type];
+	FAIL_INDEX_V(p_constructor, int32_t(entries.size()), nullptr);
+	return &entries[p_constructor];
 }
 
 void register_variant_constructors() {

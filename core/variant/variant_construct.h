@@ -23,6 +23,9 @@ struct ConstructorEntry {
 // whose size differs from p_argument_count is refused with a report.
 void add_constructor(Variant::Type p_type, const ConstructorEntry &p_entry);
 
+// The entry of one row with all three of its forms, or null (with a report) out of range.
+const ConstructorEntry *get_constructor_entry(Variant::Type p_type, int32_t p_constructor);
+
 // Fills every type's list, once at start-up.
 void register_variant_constructors();
 // Empties every list, keeping its storage. The engine keeps the lists until exit and never calls it.

@@ -1,5 +1,6 @@
 #include "core/variant/variant.h"
 
+#include "core/io/resource.h"
 #include "core/reporting/error_macros.h"
 #include "core/variant/array.h"
 #include "core/variant/dictionary.h"
@@ -24,10 +25,17 @@ Variant unshared_packed_array(const Variant &p_value) {
 
 Variant Variant::recursive_duplicate(bool p_deep, DeepDuplicateMode p_mode, int p_recursion_count) const {
 	switch (type) {
-		case OBJECT:
-			// Stand-in until resources duplicate themselves: every object, resources included, is
-			// shared by the copy.
-			return *this;
+		case OBJECT: {
+			if (p_mode == DEEP_DUPLICATE_NONE && p_recursion_count > 0) {
+				return *this;
+			}
+			const Object *object = get_live_object();
+			if (object == nullptr || !object->has_ancestry(Object::ANCESTRY_RESOURCE)) {
+				return *this;
+			}
+			const Resource *resource = static_cast<const Resource *>(object);
+			return Variant(resource->duplicate_from_variant(p_deep, p_mode, p_recursion_count));
+		}
 		case DICTIONARY:
 			return operator Dictionary().recursive_duplicate(p_deep, p_mode, p_recursion_count);
 		case ARRAY:

@@ -119,25 +119,6 @@ String quoted(const String &p_text) {
 	return "\"" + p_text + "\"";
 }
 
-// Stand-in for ResourceUID::id_to_text until the registry has it: base 34, "a" to "y" then "0" to "8".
-String uid_text(ResourceUID::ID p_id) {
-	if (p_id < 0) {
-		return "uid://<invalid>";
-	}
-	char32_t digits[16];
-	int count = 0;
-	uint64_t rest = uint64_t(p_id);
-	do {
-		const uint32_t digit = uint32_t(rest % 34);
-		digits[count++] = digit < 25 ? char32_t(U'a' + digit) : char32_t(U'0' + digit - 25);
-		rest /= 34;
-	} while (rest != 0);
-	String text = "uid://";
-	while (count > 0) {
-		text += digits[--count];
-	}
-	return text;
-}
 
 // The text a resource stands for: the caller's, else its reference when it lives in its own file.
 String resource_text(const WriteTarget &p_target, const Ref<Resource> &p_resource) {
@@ -564,5 +545,5 @@ String VariantTextWriter::resource_reference_text(const String &p_path) {
 	if (uid == ResourceUID::INVALID_ID) {
 		return "Resource(" + escaped_path + ")";
 	}
-	return "Resource(" + quoted(uid_text(uid)) + ", " + escaped_path + ")";
+	return "Resource(" + quoted(ResourceUID::id_to_text(uid)) + ", " + escaped_path + ")";
 }

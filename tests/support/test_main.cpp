@@ -2,9 +2,7 @@
 #include "core/os/thread.h"
 #include "core/string/string_name.h"
 #include "core/reporting/error_macros.h"
-#include "core/variant/variant_construct.h"
-#include "core/variant/variant_setget.h"
-#include "core/variant/variant_op.h"
+#include "core/variant/variant_type_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +23,13 @@ int main(int argc, char **argv) {
 	// Like start-up, the thread that runs main holds the main-thread role.
 	Thread::make_main_thread();
 	StringName::setup();
-	// As start-up does: typed containers convert their elements through the constructor table.
-	register_variant_constructors();
-	// Value equality and ordering go through the operator table for several types.
-	register_variant_operators();
-	// Member, indexed and keyed access on values (expressions and iteration read through them).
-	register_variant_setters_getters();
+	// Every per-type table of values, as start-up fills them.
+	register_variant_type_tables();
 	// The test process plays start-up: reports reach the handler list.
 	output_ready.set();
 	const int result = RUN_ALL_TESTS();
+	// As shutdown does, so that no interned name outlives the tables.
+	unregister_variant_type_tables();
 	output_ready.clear();
 	return result;
 }

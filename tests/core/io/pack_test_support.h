@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/config/project_settings.h"
+#include "tests/core/config/project_settings_test_support.h"
 #include "core/io/pack_registry.h"
 
 #include "tests/core/io/file_access_test_support.h"
@@ -111,13 +111,13 @@ inline std::string append_pack(const std::string &p_host, const std::string &p_p
 class PackTest : public testing::Test {
 protected:
 	IoTempFolder folder;
-	std::unique_ptr<ProjectSettings> settings;
+	std::unique_ptr<ProjectSettingsScope> settings;
 	std::unique_ptr<PackRegistry> registry;
 
 	void SetUp() override {
 		ensure_object_model_ready();
-		settings = std::make_unique<ProjectSettings>();
-		settings->set_resource_path(folder.text());
+		settings = std::make_unique<ProjectSettingsScope>();
+		(*settings)->set_resource_path(folder.text());
 		registry = std::make_unique<PackRegistry>();
 	}
 	void TearDown() override {

@@ -1,6 +1,6 @@
 #include "core/io/dir_access.h"
 
-#include "core/config/project_settings.h"
+#include "tests/core/config/project_settings_test_support.h"
 #include "core/io/dir_access_windows.h"
 #include "core/object/class_db.h"
 #include "core/object/method_bind.h"
@@ -153,8 +153,8 @@ TEST_F(DirAccessTest, ResolvePathOnEachKind) {
 	Ref<DirAccess> fs = DirAccess::create(DirAccess::ACCESS_FILESYSTEM);
 	EXPECT_EQ(res->resolve_path("res://a/b"), String("res://a/b")) << "no settings";
 
-	ProjectSettings settings;
-	settings.set_resource_path("D:/game");
+	ProjectSettingsScope settings;
+	settings->set_resource_path("D:/game");
 	FolderTestOS os;
 	os.user_data_dir = "/home/u";
 	struct Case {
@@ -176,7 +176,7 @@ TEST_F(DirAccessTest, ResolvePathOnEachKind) {
 	for (const Case &c : cases) {
 		EXPECT_EQ((*c.dir)->resolve_path(c.path), String(c.resolved)) << c.path;
 	}
-	settings.set_resource_path("");
+	settings->set_resource_path("");
 	os.user_data_dir = "";
 	EXPECT_EQ(res->resolve_path("res://a/b"), String("a/b"));
 	EXPECT_EQ(user->resolve_path("user://x"), String("x"));

@@ -7,10 +7,10 @@
 #include "tests/core/io/file_access_test_support.h"
 #include "tests/core/object/object_test_access.h"
 #include "tests/support/error_capture.h"
+#include "tests/support/test_stack.h"
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -582,21 +582,13 @@ void run_on_small_stack(void (*p_body)(void *), void *p_data) {
 		void (*body)(void *);
 		void *data;
 	} run = { p_body, p_data };
-	pthread_attr_t attributes;
-	pthread_attr_init(&attributes);
-	pthread_attr_setstacksize(&attributes, 1024 * 1024);
-	pthread_t thread;
-	ASSERT_EQ(pthread_create(
-					  &thread, &attributes,
-					  [](void *p_run) -> void * {
-						  Run *inner = static_cast<Run *>(p_run);
-						  inner->body(inner->data);
-						  return nullptr;
-					  },
-					  &run),
-			0);
-	pthread_join(thread, nullptr);
-	pthread_attr_destroy(&attributes);
+	ASSERT_TRUE(run_with_test_stack(
+			[](void *p_run) -> void * {
+				Run *inner = static_cast<Run *>(p_run);
+				inner->body(inner->data);
+				return nullptr;
+			},
+			&run));
 }
 
 std::string make_chain(const std::string &p_root, int p_depth) {

@@ -1,6 +1,6 @@
 #include "core/io/file_access.h"
 
-#include "core/config/project_settings.h"
+#include "tests/core/config/project_settings_test_support.h"
 #include "core/io/dir_access.h"
 #include "core/io/resource_uid.h"
 #include "core/templates/span.h"
@@ -149,8 +149,8 @@ TEST_F(FileAccessTest, ResolvePathOfResourcePaths) {
 	EXPECT_EQ(resolve_as(FileAccess::ACCESS_RESOURCES, "res://a\\b.png"), String("res://a/b.png"))
 			<< "without settings, resource paths stay";
 
-	ProjectSettings settings;
-	settings.set_resource_path("D:/game");
+	ProjectSettingsScope settings;
+	settings->set_resource_path("D:/game");
 	struct Case {
 		const char *path;
 		const char *resolved;
@@ -167,20 +167,24 @@ TEST_F(FileAccessTest, ResolvePathOfResourcePaths) {
 		EXPECT_EQ(resolve_as(FileAccess::ACCESS_RESOURCES, c.path), String(c.resolved)) << c.path;
 	}
 
-	settings.set_resource_path("");
+	settings->set_resource_path("");
 	EXPECT_EQ(resolve_as(FileAccess::ACCESS_RESOURCES, "res://a/b.png"), String("a/b.png"));
 	EXPECT_EQ(resolve_as(FileAccess::ACCESS_RESOURCES, "res://a/res://b"), String("a/res://b"));
 }
 
 TEST_F(FileAccessTest, ResolvePathLooksUpResourceIds) {
-	ProjectSettings settings;
-	settings.set_resource_path("D:/game");
+	ProjectSettingsScope settings;
+	settings->set_resource_path("D:/game");
 	ResourceUID registry;
 	registry.add_id(25, "res://icons/x.png");
 	EXPECT_EQ(resolve_as(FileAccess::ACCESS_RESOURCES, "uid://0"), String("D:/game/icons/x.png"));
 	EXPECT_EQ(resolve_as(FileAccess::ACCESS_RESOURCES, "uid://z"), String("D:/game/icons/x.png"));
+	ErrorCapture capture;
 	EXPECT_EQ(resolve_as(FileAccess::ACCESS_RESOURCES, "uid://b"), String("")) << "unknown id";
 	EXPECT_EQ(resolve_as(FileAccess::ACCESS_RESOURCES, "uid://B!"), String("")) << "not an id";
+	ASSERT_EQ(capture.count(), 2u);
+	EXPECT_EQ(capture.reports()[0].error, "Unrecognized UID: \"uid://b\".");
+	EXPECT_EQ(capture.reports()[1].message, "Invalid UID.");
 }
 
 TEST_F(FileAccessTest, ResolvePathOfUserAndOtherPaths) {
@@ -194,8 +198,8 @@ TEST_F(FileAccessTest, ResolvePathOfUserAndOtherPaths) {
 		os.user_data_dir = "";
 		EXPECT_EQ(resolve_as(FileAccess::ACCESS_USERDATA, "user://s.cfg"), String("s.cfg"));
 	}
-	ProjectSettings settings;
-	settings.set_resource_path("/game");
+	ProjectSettingsScope settings;
+	settings->set_resource_path("/game");
 	EXPECT_EQ(resolve_as(FileAccess::ACCESS_FILESYSTEM, "res://x\\y"), String("res://x/y"));
 	EXPECT_EQ(resolve_as(FileAccess::ACCESS_FILESYSTEM, "C:\\a\\..\\b"), String("C:/a/../b"));
 	EXPECT_EQ(resolve_as(FileAccess::ACCESS_PIPE, "user://x"), String("user://x"));
@@ -259,8 +263,8 @@ TEST_F(FileAccessTest, OpenAndExistsOnTheSystemKind) {
 TEST_F(FileAccessTest, ResourceAndUserPathsReachTheirFolders) {
 	IoTempFolder folder;
 	ASSERT_TRUE(write_native_file(folder.at("r.txt"), "res"));
-	ProjectSettings settings;
-	settings.set_resource_path(folder.text());
+	ProjectSettingsScope settings;
+	settings->set_resource_path(folder.text());
 	FolderTestOS os;
 	os.user_data_dir = folder.text();
 	EXPECT_TRUE(FileAccess::exists("res://r.txt"));

@@ -1,4 +1,4 @@
-#include "core/config/project_settings.h"
+#include "tests/core/config/project_settings_test_support.h"
 #include "core/io/file_access_memory.h"
 
 #include "tests/support/error_capture.h"
@@ -204,8 +204,8 @@ TEST_F(FileAccessMemoryTest, NamedTable) {
 }
 
 TEST_F(FileAccessMemoryTest, ResourceNamesAreStoredAbsolute) {
-	ProjectSettings settings;
-	settings.set_resource_path("/project");
+	ProjectSettingsScope settings;
+	settings->set_resource_path("/project");
 	FileAccessMemory::register_file("res://data/a.bin", vector_of({ 4 }));
 
 	Ref<FileAccess> as_resource = FileAccessMemory::create();
@@ -217,7 +217,7 @@ TEST_F(FileAccessMemoryTest, ResourceNamesAreStoredAbsolute) {
 	Ref<FileAccessMemory> direct;
 	direct.instantiate(); // A file-system kind finds the entry only by its absolute name.
 	EXPECT_EQ(direct->open_internal("res://data/a.bin", FileAccess::READ), ERR_FILE_NOT_FOUND);
-	EXPECT_EQ(direct->open_internal(settings.globalize_path("res://data/a.bin"), FileAccess::READ), OK);
+	EXPECT_EQ(direct->open_internal(settings->globalize_path("res://data/a.bin"), FileAccess::READ), OK);
 }
 
 } // namespace

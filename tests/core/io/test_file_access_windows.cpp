@@ -2,7 +2,7 @@
 #include "core/io/file_access_windows.h"
 #include "core/io/file_access_windows_pipe.h"
 
-#include "core/config/project_settings.h"
+#include "tests/core/config/project_settings_test_support.h"
 #include "core/templates/span.h"
 
 #include "tests/core/io/file_access_test_support.h"
@@ -350,8 +350,8 @@ TEST_F(SystemDirTest, LinksSpaceAndFileSystem) {
 TEST_F(SystemDirTest, ResourceObjectsStayInsideTheirRoot) {
 	ASSERT_EQ(mkdir(folder.at("proj").c_str(), 0755), 0);
 	ASSERT_EQ(mkdir(folder.at("proj/art").c_str(), 0755), 0);
-	ProjectSettings settings;
-	settings.set_resource_path(folder.text_at("proj"));
+	ProjectSettingsScope settings;
+	settings->set_resource_path(folder.text_at("proj"));
 	Ref<DirAccess> res = DirAccess::create_by_path("res://art");
 	ASSERT_TRUE(res.is_valid());
 	EXPECT_EQ(res->get_current_dir(), String("res://"));
@@ -368,8 +368,8 @@ TEST_F(SystemDirTest, RenameAbsoluteMixesVirtualAndNativePaths) {
 	ASSERT_EQ(mkdir(folder.at("proj").c_str(), 0755), 0);
 	ASSERT_EQ(mkdir(folder.at("user").c_str(), 0755), 0);
 	ASSERT_TRUE(write_native_file(folder.at("proj/a"), "a"));
-	ProjectSettings settings;
-	settings.set_resource_path(folder.text_at("proj"));
+	ProjectSettingsScope settings;
+	settings->set_resource_path(folder.text_at("proj"));
 	FolderTestOS os;
 	os.user_data_dir = folder.text_at("user");
 	EXPECT_EQ(DirAccess::rename_absolute("res://a", "user://b"), OK);

@@ -28,10 +28,10 @@
 
 #include "tests/core/object/object_test_access.h"
 #include "tests/support/error_capture.h"
+#include "tests/support/test_stack.h"
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
 
 #include <cmath>
 #include <cstring>
@@ -636,13 +636,7 @@ TEST_F(MarshallsTest, NestingLimitOnSmallStack) {
 			outer.push_back(run.value);
 			run.value = outer;
 		}
-		pthread_attr_t attributes;
-		pthread_attr_init(&attributes);
-		pthread_attr_setstacksize(&attributes, 1024 * 1024);
-		pthread_t thread;
-		ASSERT_EQ(pthread_create(&thread, &attributes, &run_depth, &run), 0);
-		pthread_join(thread, nullptr);
-		pthread_attr_destroy(&attributes);
+		ASSERT_TRUE(run_with_test_stack(&run_depth, &run));
 		if (depth == 1024) {
 			EXPECT_EQ(run.encode_error, OK);
 			EXPECT_EQ(run.decode_error, OK);

@@ -3,6 +3,7 @@
 #include "core/io/remote_filesystem_client.h"
 
 #include "tests/core/io/file_access_test_support.h"
+#include "tests/core/io/stream_peer_test_support.h"
 #include "tests/support/error_capture.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,11 @@ class RemoteFilesystemTest : public testing::Test {
 protected:
 	IoTempFolder folder;
 	RemoteTestOS os;
+
+	static void SetUpTestSuite() {
+		ensure_network_classes();
+		ensure_platform_sockets();
+	}
 
 	std::string content(const char *p_name) const { return folder.at("cache/remote_filesystem_files/") + p_name; }
 	std::string cache_list() const { return read_native_file(folder.at("cache/remote_filesystem.cache")); }

@@ -10,10 +10,10 @@
 #include "expression_test_support.h"
 #include "tests/core/object/bound_method_cleanup.h"
 #include "tests/support/error_capture.h"
+#include "tests/support/test_stack.h"
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
 
 #include <string>
 #include <vector>
@@ -335,13 +335,7 @@ void *run_deep(void *p_run) {
 }
 
 void run_on_small_stack(DeepRun &r_run) {
-	pthread_attr_t attributes;
-	pthread_attr_init(&attributes);
-	pthread_attr_setstacksize(&attributes, 1024 * 1024);
-	pthread_t thread;
-	ASSERT_EQ(pthread_create(&thread, &attributes, &run_deep, &r_run), 0);
-	pthread_join(thread, nullptr);
-	pthread_attr_destroy(&attributes);
+	ASSERT_TRUE(run_with_test_stack(&run_deep, &r_run));
 }
 
 std::string repeated(const std::string &p_piece, int p_count) {

@@ -1,3 +1,4 @@
+#include "core/math/delaunay_triangulator.h"
 #include "core/math/geometry_2d.h"
 
 #include <gtest/gtest.h>
@@ -138,13 +139,94 @@ TEST(Geometry2D, BresenhamLine) {
 }
 
 TEST(Geometry2D, TriangulateDelaunayFlattensTrianglesInOrder) {
-	const Vector<Vector2> points = polygon_of({ Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1) });
+	const Vector<Vector2> points = polygon_of({ Vector2(0, 0), Vector2(2, 0), Vector2(2, 1), Vector2(0, 1.5f) });
+	const Vector<DelaunayTriangle> triangles = DelaunayTriangulator::triangulate(points);
 	const Vector<int32_t> indices = Geometry2D::triangulate_delaunay(points);
-	// The stand-in triangulator fans from point 0.
-	const int32_t expected[] = { 0, 1, 2, 0, 2, 3 };
-	ASSERT_EQ(indices.size(), 6);
-	for (int i = 0; i < 6; i++) {
-		EXPECT_EQ(indices[i], expected[i]);
+	ASSERT_EQ(indices.size(), 3 * triangles.size());
+	for (int64_t i = 0; i < indices.size(); i++) {
+		EXPECT_EQ(indices[i], triangles[i / 3].points[i % 3]);
 	}
+	const Vector<int32_t> one = Geometry2D::triangulate_delaunay(polygon_of({ Vector2(0, 0), Vector2(1, 0), Vector2(0, 1) }));
+	ASSERT_EQ(one.size(), 3);
+	EXPECT_EQ(one[0] + one[1] + one[2], 3);
 	EXPECT_TRUE(Geometry2D::triangulate_delaunay(polygon_of({ Vector2(0, 0), Vector2(1, 0) })).is_empty());
+}
+
+TEST(Geometry2D, PointInCircleCountsTheEdge) {
+	EXPECT_TRUE(Geometry2D::is_point_in_circle(Vector2(3, 4), Vector2(0, 0), 5));
+	EXPECT_TRUE(Geometry2D::is_point_in_circle(Vector2(1, 1), Vector2(0, 0), 5));
+	EXPECT_FALSE(Geometry2D::is_point_in_circle(Vector2(3, 4.01f), Vector2(0, 0), 5));
+}
+
+TEST(Geometry2D, SegmentIntersectsCircle) {
+	struct Case {
+		const char *name;
+		Vector2 from, to;
+		float expected;
+	};
+	// Circle of radius 1 at the origin.
+	const Case cases[] = {
+		{ "through", Vector2(-2, 0), Vector2(2, 0), 0.25f },
+		{ "starts inside: the exit", Vector2(0, 0), Vector2(2, 0), 0.5f },
+		{ "ends on the circle", Vector2(-3, 0), Vector2(-1, 0), 1.0f },
+		{ "both ends inside", Vector2(-0.5f, 0), Vector2(0.5f, 0), -1 },
+		{ "misses", Vector2(-2, 2), Vector2(2, 2), -1 },
+		{ "stops short", Vector2(-4, 0), Vector2(-2, 0), -1 },
+		{ "zero length inside", Vector2(0.5f, 0), Vector2(0.5f, 0), -1 },
+		{ "zero length on the circle", Vector2(1, 0), Vector2(1, 0), -1 },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.name);
+		EXPECT_FLOAT_EQ(Geometry2D::segment_intersects_circle(c.from, c.to, Vector2(0, 0), 1), c.expected);
+	}
+}
+
+TEST(Geometry2D, LineIntersectsLine) {
+	Vector2 point;
+	ASSERT_TRUE(Geometry2D::line_intersects_line(Vector2(0, 0), Vector2(2, 2), Vector2(0, 4), Vector2(1, -1), point));
+	EXPECT_FLOAT_EQ(point.x, 2);
+	EXPECT_FLOAT_EQ(point.y, 2);
+	// Unbounded on both lines.
+	ASSERT_TRUE(Geometry2D::line_intersects_line(Vector2(0, 0), Vector2(1, 0), Vector2(10, 5), Vector2(0, 1), point));
+	EXPECT_FLOAT_EQ(point.x, 10);
+	EXPECT_FLOAT_EQ(point.y, 0);
+	// Parallel, coincident, and nearly parallel within the tolerance.
+	EXPECT_FALSE(Geometry2D::line_intersects_line(Vector2(0, 0), Vector2(1, 0), Vector2(0, 1), Vector2(2, 0), point));
+	EXPECT_FALSE(Geometry2D::line_intersects_line(Vector2(0, 0), Vector2(1, 0), Vector2(3, 0), Vector2(1, 0), point));
+	EXPECT_FALSE(Geometry2D::line_intersects_line(Vector2(0, 0), Vector2(1, 0), Vector2(0, 1), Vector2(1, 5e-6f), point));
+}
+
+TEST(Geometry2D, ClosestPointToSegment) {
+	const Vector2 a(1, 1);
+	const Vector2 b(3, 1);
+	EXPECT_EQ(Geometry2D::get_closest_point_to_segment(Vector2(2, 5), a, b), Vector2(2, 1));
+	EXPECT_EQ(Geometry2D::get_closest_point_to_segment(Vector2(-4, 0), a, b), a);
+	EXPECT_EQ(Geometry2D::get_closest_point_to_segment(Vector2(9, 0), a, b), b);
+	EXPECT_EQ(Geometry2D::get_closest_point_to_segment_uncapped(Vector2(-4, 0), a, b), Vector2(-4, 1));
+	EXPECT_EQ(Geometry2D::get_closest_point_to_segment_uncapped(Vector2(9, 7), a, b), Vector2(9, 1));
+	// A zero-length segment is its start in both forms.
+	EXPECT_EQ(Geometry2D::get_closest_point_to_segment(Vector2(5, 5), a, a), a);
+	EXPECT_EQ(Geometry2D::get_closest_point_to_segment_uncapped(Vector2(5, 5), a, a), a);
+}
+
+TEST(Geometry2D, PointIsInsideTriangle) {
+	const Vector2 a(0, 0);
+	const Vector2 b(4, 0);
+	const Vector2 c(0, 4);
+	EXPECT_TRUE(Geometry2D::point_is_inside_triangle(Vector2(1, 1), a, b, c));
+	EXPECT_TRUE(Geometry2D::point_is_inside_triangle(Vector2(1, 1), a, c, b));
+	EXPECT_FALSE(Geometry2D::point_is_inside_triangle(Vector2(5, 5), a, b, c));
+	// On an edge: outside the counter-clockwise triangle, inside the clockwise one.
+	EXPECT_FALSE(Geometry2D::point_is_inside_triangle(Vector2(2, 0), a, b, c));
+	EXPECT_TRUE(Geometry2D::point_is_inside_triangle(Vector2(2, 0), a, c, b));
+	// A degenerate triangle contains the points of its line.
+	EXPECT_TRUE(Geometry2D::point_is_inside_triangle(Vector2(5, 5), Vector2(0, 0), Vector2(1, 1), Vector2(2, 2)));
+}
+
+TEST(Geometry2D, IsPolygonClockwise) {
+	EXPECT_FALSE(Geometry2D::is_polygon_clockwise(polygon_of({ Vector2(0, 0), Vector2(1, 0) })));
+	EXPECT_FALSE(Geometry2D::is_polygon_clockwise(polygon_of({ Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1) })));
+	EXPECT_TRUE(Geometry2D::is_polygon_clockwise(polygon_of({ Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0) })));
+	// A flat polygon has a zero sum.
+	EXPECT_FALSE(Geometry2D::is_polygon_clockwise(polygon_of({ Vector2(0, 0), Vector2(1, 1), Vector2(2, 2) })));
 }

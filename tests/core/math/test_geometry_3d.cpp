@@ -24,6 +24,18 @@ std::set<std::tuple<int, int, int>> rounded_set(const Vector<Vector3> &p_points)
 	return set;
 }
 
+bool geometry_3d_same_points(const Vector<Vector3> &p_a, const Vector<Vector3> &p_b) {
+	if (p_a.size() != p_b.size()) {
+		return false;
+	}
+	for (int64_t i = 0; i < p_a.size(); i++) {
+		if (p_a[i] != p_b[i]) {
+			return false;
+		}
+	}
+	return true;
+}
+
 } // namespace
 
 TEST(Geometry3D, RayAgainstTriangle) {
@@ -91,6 +103,132 @@ TEST(Geometry3D, ClosestPointsBetweenSegments) {
 		expect_near(c2, c.c2, 1e-6f);
 		EXPECT_NEAR(Geometry3D::closest_distance_between_segments(c.p0, c.p1, c.q0, c.q1), (c.c1 - c.c2).length(), 1e-6f);
 	}
+}
+
+TEST(Geometry3D, ClosestPointToSegment) {
+	const Vector3 a(1, 1, 1);
+	const Vector3 b(3, 1, 1);
+	EXPECT_EQ(Geometry3D::get_closest_point_to_segment(Vector3(2, 5, -4), a, b), Vector3(2, 1, 1));
+	EXPECT_EQ(Geometry3D::get_closest_point_to_segment(Vector3(-4, 0, 0), a, b), a);
+	EXPECT_EQ(Geometry3D::get_closest_point_to_segment(Vector3(9, 0, 0), a, b), b);
+	EXPECT_EQ(Geometry3D::get_closest_point_to_segment_uncapped(Vector3(-4, 0, 0), a, b), Vector3(-4, 1, 1));
+	EXPECT_EQ(Geometry3D::get_closest_point_to_segment(Vector3(5, 5, 5), a, a), a);
+	EXPECT_EQ(Geometry3D::get_closest_point_to_segment_uncapped(Vector3(5, 5, 5), a, a), a);
+}
+
+TEST(Geometry3D, TriangleBarycentricCoords) {
+	const Vector3 a(0, 0, 0);
+	const Vector3 b(2, 0, 0);
+	const Vector3 c(0, 2, 0);
+	EXPECT_EQ(Geometry3D::get_triangle_barycentric_coords(a, a, b, c), Vector3(1, 0, 0));
+	EXPECT_EQ(Geometry3D::get_triangle_barycentric_coords(b, a, b, c), Vector3(0, 1, 0));
+	EXPECT_EQ(Geometry3D::get_triangle_barycentric_coords(c, a, b, c), Vector3(0, 0, 1));
+	expect_near(Geometry3D::get_triangle_barycentric_coords(Vector3(0.5f, 0.5f, 0), a, b, c), Vector3(0.5f, 0.25f, 0.25f));
+	// Off the plane the point is projected; outside the triangle a weight goes negative.
+	expect_near(Geometry3D::get_triangle_barycentric_coords(Vector3(0.5f, 0.5f, 7), a, b, c), Vector3(0.5f, 0.25f, 0.25f));
+	expect_near(Geometry3D::get_triangle_barycentric_coords(Vector3(4, 0, 0), a, b, c), Vector3(-1, 2, 0));
+	EXPECT_EQ(Geometry3D::get_triangle_barycentric_coords(Vector3(1, 1, 1), a, Vector3(1, 1, 1), Vector3(2, 2, 2)), Vector3());
+}
+
+TEST(Geometry3D, SegmentAgainstConvex) {
+	const Vector<Plane> box = Geometry3D::build_box_planes(Vector3(1, 1, 1));
+	Vector3 point;
+	Vector3 normal;
+	ASSERT_TRUE(Geometry3D::segment_intersects_convex(Vector3(-3, 0.5f, 0), Vector3(3, 0.5f, 0), box.ptr(), box.size(), &point, &normal));
+	expect_near(point, Vector3(-1, 0.5f, 0));
+	EXPECT_EQ(normal, Vector3(-1, 0, 0));
+	ASSERT_TRUE(Geometry3D::segment_intersects_convex(Vector3(0, 0, 5), Vector3(0, 0, -5), box.ptr(), box.size(), &point, &normal));
+	expect_near(point, Vector3(0, 0, 1));
+	EXPECT_EQ(normal, Vector3(0, 0, 1));
+
+	const struct {
+		const char *name;
+		Vector3 from, to;
+		int64_t plane_count;
+	} misses[] = {
+		{ "no planes", Vector3(-3, 0, 0), Vector3(3, 0, 0), 0 },
+		{ "starts inside", Vector3(0, 0, 0), Vector3(3, 0, 0), 6 },
+		{ "parallel outside a plane", Vector3(-3, 2, 0), Vector3(3, 2, 0), 6 },
+		{ "stops short", Vector3(-3, 0, 0), Vector3(-2, 0, 0), 6 },
+		{ "passes by", Vector3(-3, 0, 0), Vector3(0, 3, 0), 6 },
+		{ "zero length", Vector3(-3, 0, 0), Vector3(-3, 0, 0), 6 },
+	};
+	for (const auto &miss : misses) {
+		SCOPED_TRACE(miss.name);
+		EXPECT_FALSE(Geometry3D::segment_intersects_convex(miss.from, miss.to, box.ptr(), miss.plane_count, &point, &normal));
+	}
+}
+
+TEST(Geometry3D, SegmentAgainstCylinder) {
+	// Radius 1, height 4 along z.
+	Vector3 point;
+	Vector3 normal;
+	ASSERT_TRUE(Geometry3D::segment_intersects_cylinder(Vector3(-3, 0, 0), Vector3(3, 0, 0), 4, 1, &point, &normal));
+	expect_near(point, Vector3(-1, 0, 0));
+	expect_near(normal, Vector3(-1, 0, 0));
+	// Along the axis through either cap.
+	ASSERT_TRUE(Geometry3D::segment_intersects_cylinder(Vector3(0, 0, 5), Vector3(0, 0, -5), 4, 1, &point, &normal));
+	expect_near(point, Vector3(0, 0, 2));
+	EXPECT_EQ(normal, Vector3(0, 0, 1));
+	ASSERT_TRUE(Geometry3D::segment_intersects_cylinder(Vector3(0.5f, 0, -5), Vector3(0.5f, 0, 5), 4, 1, &point, &normal));
+	expect_near(point, Vector3(0.5f, 0, -2));
+	EXPECT_EQ(normal, Vector3(0, 0, -1));
+	// From inside: the start, with the normal of its axis coordinate alone (zero on the middle plane).
+	ASSERT_TRUE(Geometry3D::segment_intersects_cylinder(Vector3(0.2f, 0.1f, 0.5f), Vector3(3, 0, 0), 4, 1, &point, &normal));
+	EXPECT_EQ(point, Vector3(0.2f, 0.1f, 0.5f));
+	EXPECT_EQ(normal, Vector3(0, 0, 1));
+	ASSERT_TRUE(Geometry3D::segment_intersects_cylinder(Vector3(0.2f, 0.1f, 0), Vector3(3, 0, 0), 4, 1, &point, &normal));
+	EXPECT_EQ(normal, Vector3());
+	// Along the y axis: the side normal drops y.
+	ASSERT_TRUE(Geometry3D::segment_intersects_cylinder(Vector3(0, 0.5f, 3), Vector3(0, 0.5f, -3), 4, 1, &point, &normal, Vector3::AXIS_Y));
+	expect_near(point, Vector3(0, 0.5f, 1));
+	expect_near(normal, Vector3(0, 0, 1));
+
+	EXPECT_FALSE(Geometry3D::segment_intersects_cylinder(Vector3(1, 0, 0), Vector3(1, 0, 5e-6f), 4, 1, &point, &normal));
+	EXPECT_FALSE(Geometry3D::segment_intersects_cylinder(Vector3(-3, 2, 0), Vector3(3, 2, 0), 4, 1, &point, &normal));
+	EXPECT_FALSE(Geometry3D::segment_intersects_cylinder(Vector3(-3, 0, 3), Vector3(3, 0, 3), 4, 1, &point, &normal));
+	EXPECT_FALSE(Geometry3D::segment_intersects_cylinder(Vector3(-3, 0, 0), Vector3(-2, 0, 0), 4, 1, &point, &normal));
+
+	ErrorCapture capture;
+	EXPECT_FALSE(Geometry3D::segment_intersects_cylinder(Vector3(-3, 0, 0), Vector3(3, 0, 0), 4, 1, &point, &normal, -1));
+	EXPECT_TRUE(capture.has_error("Condition \"p_cylinder_axis < 0\" is true. Returning: false", "segment_intersects_cylinder"));
+	EXPECT_FALSE(Geometry3D::segment_intersects_cylinder(Vector3(-3, 0, 0), Vector3(3, 0, 0), 4, 1, &point, &normal, 3));
+	EXPECT_TRUE(capture.has_error("Condition \"p_cylinder_axis > 2\" is true. Returning: false", "segment_intersects_cylinder"));
+	EXPECT_EQ(capture.count(), 2u);
+}
+
+TEST(Geometry3D, ClipPolygon) {
+	Vector<Vector3> square;
+	square.push_back(Vector3(0, 0, 0));
+	square.push_back(Vector3(2, 0, 0));
+	square.push_back(Vector3(2, 2, 0));
+	square.push_back(Vector3(0, 2, 0));
+
+	// Keeps x < 1: the crossing on the way out, the one on the way back, and the inner corners.
+	const Vector<Vector3> half = Geometry3D::clip_polygon(square, Plane(Vector3(1, 0, 0), 1));
+	ASSERT_EQ(half.size(), 4);
+	expect_near(half[0], Vector3(0, 0, 0));
+	expect_near(half[1], Vector3(1, 0, 0));
+	expect_near(half[2], Vector3(1, 2, 0));
+	expect_near(half[3], Vector3(0, 2, 0));
+
+	// A corner cut off.
+	const Vector<Vector3> corner = Geometry3D::clip_polygon(square, Plane(Vector3(1, 1, 0).normalized(), 3 / Math::sqrt(2.0f)));
+	ASSERT_EQ(corner.size(), 5);
+	expect_near(corner[2], Vector3(2, 1, 0), 1e-5f);
+	expect_near(corner[3], Vector3(1, 2, 0), 1e-5f);
+
+	// Every vertex within the tolerance: unchanged; all outside: empty; none outside: unchanged.
+	const Vector<Vector3> on_plane = Geometry3D::clip_polygon(square, Plane(Vector3(0, 0, 1), 5e-6f));
+	EXPECT_TRUE(geometry_3d_same_points(on_plane, square));
+	EXPECT_TRUE(Geometry3D::clip_polygon(square, Plane(Vector3(0, 0, 1), -1)).is_empty());
+	EXPECT_TRUE(geometry_3d_same_points(Geometry3D::clip_polygon(square, Plane(Vector3(0, 0, 1), 1)), square));
+	EXPECT_TRUE(Geometry3D::clip_polygon(Vector<Vector3>(), Plane(Vector3(0, 0, 1), 1)).is_empty());
+	// Vertices on the plane stay, outside ones go.
+	const Vector<Vector3> touching = Geometry3D::clip_polygon(square, Plane(Vector3(1, 0, 0), 0));
+	EXPECT_TRUE(touching.is_empty());
+	const Vector<Vector3> edge_kept = Geometry3D::clip_polygon(square, Plane(Vector3(1, 0, 0), 2 - 5e-6f));
+	EXPECT_TRUE(geometry_3d_same_points(edge_kept, square));
 }
 
 TEST(Geometry3DPlanes, BoxCylinderSphereCapsule) {

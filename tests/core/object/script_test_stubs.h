@@ -2,6 +2,8 @@
 
 #include "core/object/script_language.h"
 
+#include <atomic>
+
 // Plain answers for every slot a script must provide, so that a test double overrides only what its
 // test is about.
 class ScriptStub : public Script {
@@ -61,10 +63,11 @@ public:
 	String name = "StubLang";
 	String extension = "stub";
 	String type = "StubScript";
-	int init_calls = 0;
-	int finish_calls = 0;
-	int thread_enter_calls = 0;
-	int thread_exit_calls = 0;
+	// Pool workers enter and leave languages while the test thread reads these.
+	std::atomic<int> init_calls = 0;
+	std::atomic<int> finish_calls = 0;
+	std::atomic<int> thread_enter_calls = 0;
+	std::atomic<int> thread_exit_calls = 0;
 	Vector<StackInfo> stack;
 	List<String> global_names;
 	List<Variant> global_values;

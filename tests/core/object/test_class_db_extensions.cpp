@@ -1,3 +1,4 @@
+#include "core/config/engine.h"
 #include "core/object/class_db.h"
 #include "core/object/method_bind_typed.h"
 #include "core/object/object_ov_extension.h"
@@ -159,23 +160,22 @@ TEST_F(ClassDBExtensionsTest, DefaultValuesComeFromOneInstancePerClass) {
 	EXPECT_FALSE(valid);
 }
 
-CdxConcrete *the_singleton = nullptr;
-Object *singleton_lookup(const StringName &p_class) {
-	return p_class == StringName("CdxConcrete") ? the_singleton : nullptr;
-}
-
 TEST_F(ClassDBExtensionsTest, ASingletonIsReadAndKept) {
 	CdxConcrete *singleton = memnew(CdxConcrete);
 	singleton->level = 40;
-	the_singleton = singleton;
-	ClassDB::set_singleton_lookup(&singleton_lookup);
+	{
+		Engine engine;
+		engine.add_singleton(Engine::Singleton("CdxConcrete", singleton));
+		ClassDB::cleanup_defaults();
+		const int before = CdxConcrete::created;
+		ErrorCapture errors;
+		EXPECT_EQ(int64_t(ClassDB::get_property_default_value("CdxConcrete", "level")), 40);
+		EXPECT_EQ(CdxConcrete::created, before);
+		// A class without a registered singleton is asked silently and made as usual.
+		ClassDB::get_property_default_value("CdxAbstract", "anything");
+		EXPECT_TRUE(errors.empty());
+	}
 	ClassDB::cleanup_defaults();
-	const int before = CdxConcrete::created;
-	EXPECT_EQ(int64_t(ClassDB::get_property_default_value("CdxConcrete", "level")), 40);
-	EXPECT_EQ(CdxConcrete::created, before);
-	ClassDB::set_singleton_lookup(nullptr);
-	ClassDB::cleanup_defaults();
-	the_singleton = nullptr;
 	memdelete(singleton);
 }
 

@@ -267,6 +267,26 @@ TEST_F(MethodBindTest, VarargBinds) {
 	EXPECT_EQ(int64_t(result), 4);
 }
 
+// Worked out by hand from the hashed words (MurmurHash3 block steps from the seed 0x7F07C65, then
+// the 32-bit finaliser), so that a change in which fields enter the hash, or in their order, fails.
+TEST(MethodHashTest, PinnedValuesOfKnownSignatures) {
+	// Words: no return, one argument, its type INT (2), no defaults, not const, not vararg.
+	const MethodInfo one_int("a", PropertyInfo(Variant::INT, "x"));
+	EXPECT_EQ(one_int.compatibility_hash(), 1286410249u);
+
+	// Words: a return, two arguments, return type FLOAT (3), argument types INT (2) and STRING (4),
+	// no defaults, const, not vararg.
+	MethodInfo returning("b", PropertyInfo(Variant::INT, "x"), PropertyInfo(Variant::STRING, "y"));
+	returning.return_val = PropertyInfo(Variant::FLOAT, "");
+	returning.flags |= METHOD_FLAG_CONST;
+	EXPECT_EQ(returning.compatibility_hash(), 3963934213u);
+
+	// Words: no return, no arguments, no defaults, not const, vararg.
+	MethodInfo vararg("c");
+	vararg.flags |= METHOD_FLAG_VARARG;
+	EXPECT_EQ(vararg.compatibility_hash(), 1876828698u);
+}
+
 TEST(MethodHashTest, FirstStepAndWhatEntersTheHash) {
 	EXPECT_EQ(hash_murmur3_one_32(0, 0x7F07C65), 873697370u);
 	EXPECT_EQ(hash_murmur3_one_32(1, 0x7F07C65), 1446504008u);

@@ -21,7 +21,8 @@ public:
 	void get_script_signal_list(List<MethodInfo> *p_signals) const override {
 		p_signals->push_back(MethodInfo("script_signal"));
 	}
-	TestScript() { set_path("res://test_script.ovs"); }
+	// Scripts made for tests are not loaded, so they stay out of the resource cache.
+	TestScript() { set_path_cache("res://test_script.ovs"); }
 };
 
 class TestScriptInstance : public ScriptInstanceStub {

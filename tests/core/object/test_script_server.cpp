@@ -3,6 +3,7 @@
 #include "core/object/script_server.h"
 #include "core/os/thread.h"
 #include "core/variant/dictionary.h"
+#include "tests/core/config/project_settings_test_support.h"
 #include "tests/core/object/object_test_access.h"
 #include "tests/core/object/script_test_stubs.h"
 #include "tests/core/object/test_worker_thread_pool_support.h"
@@ -331,24 +332,14 @@ TEST_F(ScriptServerTest, RemovalByPathTakesTheFirstAddedOnly) {
 	EXPECT_EQ(names_of(inheriters), (std::vector<std::string>{ "Second" }));
 }
 
-// The project's list and settings as the hooks see them.
+// The project's list as the hooks see it.
 struct ProjectStore {
 	static Array &list() {
 		static Array stored;
 		return stored;
 	}
-	static Dictionary &settings() {
-		static Dictionary stored;
-		return stored;
-	}
 	static void install() {
 		list() = Array();
-		settings() = Dictionary();
-		ScriptServer::project_hooks.has_setting = [](const String &p_name) { return settings().has(p_name); };
-		ScriptServer::project_hooks.get_setting_with_override = [](const String &p_name) {
-			return settings().get(p_name, Variant());
-		};
-		ScriptServer::project_hooks.clear_setting = [](const String &p_name) { settings().erase(p_name); };
 		ScriptServer::project_hooks.get_global_class_list = []() { return list(); };
 		ScriptServer::project_hooks.store_global_class_list = [](const Array &p_list) { list() = p_list; };
 	}
@@ -369,11 +360,12 @@ Dictionary entry(const char *p_class, const char *p_base, bool p_with_tool = tru
 
 TEST_F(ScriptServerTest, StartUpReadsTheLegacySettingAndTheListSkippingIncompleteEntries) {
 	ProjectStore::install();
+	ProjectSettingsScope settings;
 	Array legacy;
 	legacy.push_back(entry("Legacy", "Node"));
 	legacy.push_back(entry("NoTool", "Node", false));
 	legacy.push_back(42);
-	ProjectStore::settings()["_global_script_classes"] = legacy;
+	settings->set_setting("_global_script_classes", legacy);
 	ProjectStore::list().push_back(entry("Listed", "Legacy"));
 	ProjectStore::list().push_back("not a dictionary");
 
@@ -382,7 +374,7 @@ TEST_F(ScriptServerTest, StartUpReadsTheLegacySettingAndTheListSkippingIncomplet
 	EXPECT_TRUE(ScriptServer::is_global_class("Listed"));
 	EXPECT_FALSE(ScriptServer::is_global_class("NoTool"));
 	EXPECT_TRUE(ScriptServer::is_global_class_tool("Listed"));
-	EXPECT_FALSE(ProjectStore::settings().has("_global_script_classes"));
+	EXPECT_FALSE(settings->has_setting("_global_script_classes"));
 
 	ScriptServer::finish_languages();
 	EXPECT_FALSE(ScriptServer::is_global_class("Legacy"));

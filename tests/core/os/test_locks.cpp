@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -158,10 +159,38 @@ TEST(Locks, SpinLockAndReadWriteLockExcludeWriters) {
 }
 
 TEST(Locks, GlobalLockIsRecursive) {
-	global_lock();
-	global_lock();
-	global_unlock();
-	global_unlock();
+	// On a helper thread with a bounded wait, so that a lock that is not recursive fails here instead
+	// of hanging the whole run until its time-out.
+	std::atomic<bool> nested_taken = false;
+	std::atomic<bool> done = false;
+	std::thread holder([&] {
+		global_lock();
+		global_lock();
+		nested_taken = true;
+		global_unlock();
+		global_unlock();
+		done = true;
+	});
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (!done && std::chrono::steady_clock::now() < deadline) {
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	if (!done) {
+		// The helper is stuck in the second lock; it is left behind so that the suite can go on.
+		holder.detach();
+		FAIL() << "the global lock was not taken a second time by its holder";
+	}
+	holder.join();
+	EXPECT_TRUE(nested_taken);
+
+	// Both holds were released: another thread takes the lock at once.
+	std::atomic<bool> taken_after = false;
+	std::thread([&] {
+		global_lock();
+		taken_after = true;
+		global_unlock();
+	}).join();
+	EXPECT_TRUE(taken_after);
 }
 
 TEST(Atomics, NumberIncrementsOnlyFromNonZero) {

@@ -168,10 +168,15 @@ TEST(StringUtf8, EncodingValuesOutsideUnicode) {
 		{ 0xFFFFFFFF, "\xEF\xBF\xBD",
 				{ CRITICAL + "Invalid unicode codepoint (ffffffff), cannot represent as UTF-8",
 						CRITICAL + "Non scalar value (ffffffff)" } },
-		// Surrogates and values up to 0x1FFFFF keep their bytes silently; larger values up to
-		// 0x7FFFFFFF keep them with a plain report.
-		{ 0xD800, "\xED\xA0\x80", {} },
-		{ 0x110000, "\xF4\x90\x80\x80", {} },
+		// Surrogates and values above U+10FFFF up to 0x7FFFFFFF keep their bytes with a plain report;
+		// the scalar values around them pass silently.
+		{ 0xD7FF, "\xED\x9F\xBF", {} },
+		{ 0xD800, "\xED\xA0\x80", { PLAIN + "Invalid unicode codepoint (d800)" } },
+		{ 0xDFFF, "\xED\xBF\xBF", { PLAIN + "Invalid unicode codepoint (dfff)" } },
+		{ 0xE000, "\xEE\x80\x80", {} },
+		{ 0x10FFFF, "\xF4\x8F\xBF\xBF", {} },
+		{ 0x110000, "\xF4\x90\x80\x80", { PLAIN + "Invalid unicode codepoint (110000)" } },
+		{ 0x1FFFFF, "\xF7\xBF\xBF\xBF", { PLAIN + "Invalid unicode codepoint (1fffff)" } },
 		{ 0x200000, "\xF8\x88\x80\x80\x80", { PLAIN + "Invalid unicode codepoint (200000)" } },
 		{ 0x4000000, "\xFC\x84\x80\x80\x80\x80", { PLAIN + "Invalid unicode codepoint (4000000)" } },
 		{ 0x7FFFFFFF, "\xFD\xBF\xBF\xBF\xBF\xBF", { PLAIN + "Invalid unicode codepoint (7fffffff)" } },

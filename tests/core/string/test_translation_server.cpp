@@ -1,6 +1,6 @@
 #include "core/string/translation_server.h"
 
-#include "core/config/project_settings.h"
+#include "tests/core/config/project_settings_test_support.h"
 #include "core/io/resource_loader.h"
 #include "core/string/locale_number_formatting.h"
 
@@ -165,7 +165,7 @@ TEST_F(TranslationServerTest, PseudolocalizationSwitchesAlwaysAnnounce) {
 }
 
 TEST_F(TranslationServerTest, ProjectSettingsAtStartUp) {
-	ProjectSettings settings;
+	ProjectSettingsScope settings;
 	environment.os.locale = "pt-BR";
 	struct StartUpCase {
 		const char *test_locale; // Null leaves the setting undefined.
@@ -180,7 +180,7 @@ TEST_F(TranslationServerTest, ProjectSettingsAtStartUp) {
 	};
 	for (const StartUpCase &c : cases) {
 		SCOPED_TRACE(c.test_locale != nullptr ? c.test_locale : "undefined");
-		settings.set_setting("internationalization/locale/test",
+		settings->set_setting("internationalization/locale/test",
 				c.test_locale != nullptr ? Variant(c.test_locale) : Variant());
 		server->read_project_settings();
 		EXPECT_EQ(utf8_of(server->get_locale()), c.expected_locale);
@@ -189,29 +189,37 @@ TEST_F(TranslationServerTest, ProjectSettingsAtStartUp) {
 	// Defaults reach the main domain and the settings.
 	const Ref<TranslationDomain> main_domain = server->get_or_add_domain(StringName());
 	EXPECT_EQ(utf8_of(server->get_fallback()), "en");
-	EXPECT_EQ(utf8_of(String(settings.get_setting("internationalization/pseudolocalization/prefix"))), "[");
+	EXPECT_EQ(utf8_of(String(settings->get_setting("internationalization/pseudolocalization/prefix"))), "[");
 	EXPECT_TRUE(main_domain->is_pseudolocalization_accents_enabled());
 	EXPECT_TRUE(main_domain->is_pseudolocalization_skip_placeholders_enabled());
+	// Each is an engine setting with its default recorded.
+	EXPECT_TRUE(settings->is_builtin_setting("internationalization/locale/fallback"));
+	EXPECT_EQ(utf8_of(String(settings->property_get_revert("internationalization/locale/fallback"))), "en");
 
 	// Project values win; the pseudolocalization values are set without an announcement.
-	settings.set_setting("internationalization/locale/fallback", "de");
-	settings.set_setting("internationalization/pseudolocalization/use_pseudolocalization", 1);
-	settings.set_setting("internationalization/pseudolocalization/double_vowels", true);
-	settings.set_setting("internationalization/pseudolocalization/expansion_ratio", 0.5);
-	settings.set_setting("internationalization/pseudolocalization/suffix", ">");
+	settings->set_setting("internationalization/locale/fallback", "de");
+	settings->set_setting("internationalization/pseudolocalization/use_pseudolocalization", 1);
+	settings->set_setting("internationalization/pseudolocalization/double_vowels", true);
+	settings->set_setting("internationalization/pseudolocalization/expansion_ratio", 0.5);
+	settings->set_setting("internationalization/pseudolocalization/suffix", ">");
 	const int notices_before = notices();
 	server->read_project_settings();
 	EXPECT_EQ(notices(), notices_before);
 	EXPECT_EQ(utf8_of(server->get_fallback()), "de");
+	// A variant for the running platform wins over the project value.
+	settings->set_setting("internationalization/locale/fallback.testos", "nl");
+	server->read_project_settings();
+	EXPECT_EQ(utf8_of(server->get_fallback()), "nl");
+	settings->set_setting("internationalization/locale/fallback.testos", Variant());
 	EXPECT_TRUE(main_domain->is_pseudolocalization_enabled());
 	EXPECT_TRUE(main_domain->is_pseudolocalization_double_vowels_enabled());
 	EXPECT_FLOAT_EQ(main_domain->get_pseudolocalization_expansion_ratio(), 0.5f);
 	EXPECT_EQ(utf8_of(main_domain->get_pseudolocalization_suffix()), ">");
 
 	// A reload takes the current values, except the on/off switch, and announces.
-	settings.set_setting("internationalization/pseudolocalization/use_pseudolocalization", false);
-	settings.set_setting("internationalization/pseudolocalization/prefix", "<");
-	settings.set_setting("internationalization/pseudolocalization/double_vowels", false);
+	settings->set_setting("internationalization/pseudolocalization/use_pseudolocalization", false);
+	settings->set_setting("internationalization/pseudolocalization/prefix", "<");
+	settings->set_setting("internationalization/pseudolocalization/double_vowels", false);
 	server->reload_pseudolocalization();
 	EXPECT_EQ(notices(), notices_before + 1);
 	EXPECT_TRUE(main_domain->is_pseudolocalization_enabled());
@@ -220,7 +228,7 @@ TEST_F(TranslationServerTest, ProjectSettingsAtStartUp) {
 }
 
 TEST_F(TranslationServerTest, ProjectTranslationsAreLoadedIntoTheDomain) {
-	ProjectSettings settings;
+	ProjectSettingsScope settings;
 	const Ref<TranslationDomain> domain = server->get_or_add_domain("game");
 	const Ref<Translation> stale = make_catalogue("it", {});
 	domain->add_translation(stale);
@@ -240,7 +248,7 @@ TEST_F(TranslationServerTest, ProjectTranslationsAreLoadedIntoTheDomain) {
 	paths.push_back("res://missing.translation");
 	paths.push_back("res://other.res");
 	paths.push_back("res://fr.translation");
-	settings.set_setting("internationalization/locale/translations", paths);
+	settings->set_setting("internationalization/locale/translations", paths);
 
 	domain->add_translation(stale);
 	ErrorCapture errors;

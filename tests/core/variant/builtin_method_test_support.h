@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-// builtin_method_environment.cpp registers the methods before any test runs.
+// The test main registers the methods before any test runs, as start-up does.
 
 struct BuiltinCallResult {
 	Variant value;

@@ -92,7 +92,7 @@ TEST(StringMethods, ByteBuffersReportWhatTheyReplace) {
 	EXPECT_EQ(buffer_reports(String(U"é"), "to_ascii_buffer", bytes({ 0x20 })),
 			std::vector<std::string>{ PLAIN + "Invalid unicode codepoint (e9), cannot represent as ASCII/Latin-1" });
 	EXPECT_EQ(buffer_reports(from_units({ 0xD800 }), "to_utf8_buffer", bytes({ 0xED, 0xA0, 0x80 })),
-			std::vector<std::string>{});
+			std::vector<std::string>{ PLAIN + "Invalid unicode codepoint (d800)" });
 	EXPECT_EQ(buffer_reports(from_units({ 0xDC00 }), "to_utf16_buffer", bytes({ 0x00, 0xDC })),
 			std::vector<std::string>{ PLAIN + "Unpaired surrogate (dc00)" });
 	EXPECT_EQ(buffer_reports(from_units({ 0x110000 }), "to_utf16_buffer", bytes({ 0xFD, 0xFF })),

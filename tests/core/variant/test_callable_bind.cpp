@@ -80,6 +80,25 @@ TEST_F(CallableBindTest, UnbindOfLessThanOneReportsAndKeepsTheCallable) {
 	EXPECT_EQ(errors.count(), 2u);
 }
 
+TEST_F(CallableBindTest, NestedUnbindsWhoseCountsNoLongerFitAreRefused) {
+	ErrorCapture errors;
+	bool valid = false;
+	const Callable once = sum3().unbind(1 << 30);
+	const Callable at_limit = once.unbind(INT32_MAX - 3 - (1 << 30));
+	EXPECT_EQ(at_limit.get_unbound_arguments_count(), INT32_MAX - 3);
+	EXPECT_EQ(at_limit.get_argument_count(&valid), INT32_MAX);
+	EXPECT_TRUE(errors.empty());
+
+	// Past the limit, either sum would wrap: the unbound count here, the argument count after.
+	for (const Callable &too_many : { once.unbind(1 << 30), at_limit.unbind(1) }) {
+		EXPECT_TRUE(too_many.is_null());
+		EXPECT_EQ(too_many.get_unbound_arguments_count(), 0);
+	}
+	ASSERT_EQ(errors.count(), 2u);
+	EXPECT_EQ(errors.last().message, "Too many unbound arguments: the count no longer fits in 32 bits.");
+	EXPECT_EQ(errors.last().function, "unbind");
+}
+
 TEST_F(CallableBindTest, ArgumentCountsLookThroughBindsAndUnbinds) {
 	bool valid = false;
 	EXPECT_EQ(sum3().bind(1).get_argument_count(&valid), 2);

@@ -10,10 +10,10 @@
 #include "tests/core/variant/utility_test_support.h"
 #include "tests/core/variant/variant_parser_object_fixtures.h"
 #include "tests/support/error_capture.h"
+#include "tests/support/test_stack.h"
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
 
 #include <cstdint>
 #include <limits>
@@ -232,13 +232,7 @@ TEST_F(UtilitySerialize, NestingLimitOnAnEngineThreadStack) {
 			run.value = outer;
 		}
 		run.input = nested_array_bytes(depth);
-		pthread_attr_t attributes;
-		pthread_attr_init(&attributes);
-		pthread_attr_setstacksize(&attributes, 1024 * 1024);
-		pthread_t thread;
-		ASSERT_EQ(pthread_create(&thread, &attributes, &encode_and_decode, &run), 0);
-		pthread_join(thread, nullptr);
-		pthread_attr_destroy(&attributes);
+		ASSERT_TRUE(run_with_test_stack(&encode_and_decode, &run));
 		if (depth == 1024) {
 			EXPECT_TRUE(Variant(run.encoded) == Variant(run.input));
 			EXPECT_TRUE(run.decoded == run.value);

@@ -242,7 +242,8 @@ TEST_F(VariantConstructTest, CallableAndSignalRows) {
 	{
 		ErrorCapture errors;
 		const StringName method("m");
-		const void *raw_args[] = { nullptr, &method };
+		const Object *null_object = nullptr;
+		const void *raw_args[] = { &null_object, &method };
 		alignas(Callable) unsigned char storage[sizeof(Callable)];
 		Variant::get_ptr_constructor(Variant::CALLABLE, 2)(storage, raw_args);
 		Callable *raw = reinterpret_cast<Callable *>(storage);

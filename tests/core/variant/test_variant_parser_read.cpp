@@ -22,10 +22,10 @@
 #include "core/variant/dictionary.h"
 #include "tests/core/variant/variant_parser_object_fixtures.h"
 #include "tests/core/variant/variant_parser_test_support.h"
+#include "tests/support/test_stack.h"
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
 
 #include <cmath>
 #include <string>
@@ -417,13 +417,7 @@ void *read_on_thread(void *p_run) {
 }
 
 void run_with_small_stack(DepthRun &r_run) {
-	pthread_attr_t attributes;
-	pthread_attr_init(&attributes);
-	pthread_attr_setstacksize(&attributes, 1024 * 1024);
-	pthread_t thread;
-	ASSERT_EQ(pthread_create(&thread, &attributes, &read_on_thread, &r_run), 0);
-	pthread_join(thread, nullptr);
-	pthread_attr_destroy(&attributes);
+	ASSERT_TRUE(run_with_test_stack(&read_on_thread, &r_run));
 }
 
 std::string nested(const std::string &p_open, const std::string &p_inner, const std::string &p_close, int p_depth) {

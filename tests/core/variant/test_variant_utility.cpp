@@ -137,9 +137,8 @@ TEST_F(UtilityRegistry, CallByNameChecksTheNameAndTheCount) {
 	EXPECT_TRUE(same_value(too_many.value, Variant("kept")));
 
 	// Vararg functions pass the registry with any count and check it themselves.
-	if (comparison_operators_registered()) {
-		EXPECT_TRUE(same_value(utility("max", { 1, 5, 3, 4, 2 }), Variant(5)));
-	}
+	ASSERT_TRUE(comparison_operators_registered());
+	EXPECT_TRUE(same_value(utility("max", { 1, 5, 3, 4, 2 }), Variant(5)));
 	const UtilityCallResult max_alone = call_utility("max", { 1 });
 	EXPECT_EQ(max_alone.error.error, CallError::CALL_ERROR_TOO_FEW_ARGUMENTS);
 	EXPECT_EQ(max_alone.error.expected, 2);

@@ -355,9 +355,8 @@ TEST_F(UtilityMath, Wrapping) {
 }
 
 TEST_F(UtilityMath, MaxAndMinKeepTheWinnersType) {
-	if (!comparison_operators_registered()) {
-		GTEST_SKIP() << "The comparison operators are not registered yet.";
-	}
+	// The generic forms compare through the operator table; a registration regression must fail here.
+	ASSERT_TRUE(comparison_operators_registered());
 	expect_cases({
 			{ "max", { 1, 2.5, 2 }, 2.5 },
 			{ "max", { 3, 3.0 }, int64_t(3) },
@@ -385,9 +384,8 @@ TEST_F(UtilityMath, MaxAndMinKeepTheWinnersType) {
 }
 
 TEST_F(UtilityMath, ClampAgainstClampiAndClampf) {
-	if (!comparison_operators_registered()) {
-		GTEST_SKIP() << "The comparison operators are not registered yet.";
-	}
+	// The generic forms compare through the operator table; a registration regression must fail here.
+	ASSERT_TRUE(comparison_operators_registered());
 	expect_cases({
 			{ "clamp", { 5, 0, 3 }, int64_t(3) },
 			{ "clamp", { -1, 0.5, 3 }, 0.5 },

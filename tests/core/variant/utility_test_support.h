@@ -10,8 +10,8 @@
 #include <initializer_list>
 #include <vector>
 
-// The registry is process-wide and, as at start-up, filled once after the operators; the suites
-// share it, and utility_environment.cpp empties it once every test has run.
+// The registry is process-wide and filled by the test main as start-up fills it; a suite that empties
+// it puts it back here.
 inline void ensure_utility_functions_registered() {
 	if (Variant::get_utility_function_count() == 0) {
 		register_variant_operators();
