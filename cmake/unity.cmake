@@ -8,8 +8,8 @@
 # orvel_unity_exclude(path "reason").
 
 option(ORVEL_UNITY "Compile the sources of each folder in unity batches" ON)
-# Eight keeps a batch of the heaviest folder within a few hundred MB of compiler memory and leaves
-# enough batches for parallel builds; other sizes are not measured yet.
+# Eight still leaves several batches per large folder for parallel builds; other sizes are not
+# measured yet.
 set(ORVEL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch (0: one batch per folder)")
 
 # Leaves one source (path from the repository root) out of every batch, with the reason why.
