@@ -1,9 +1,15 @@
 # Flags shared by every target of the tree.
 
+# The compiler cache, shared by every clone on the machine: paths under the clone are hashed relative
+# to its root and the working directory is left out of the hash, so a fresh clone in another folder
+# hits what an earlier one compiled. The precompiled headers need the two sloppiness settings. These
+# are set here rather than in the user's ccache configuration; the build never needs a cache.
 find_program(ORVEL_CCACHE ccache)
 if(ORVEL_CCACHE)
-	set(CMAKE_C_COMPILER_LAUNCHER ${ORVEL_CCACHE})
-	set(CMAKE_CXX_COMPILER_LAUNCHER ${ORVEL_CCACHE})
+	set(ORVEL_CCACHE_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true
+		CCACHE_SLOPPINESS=pch_defines,time_macros ${ORVEL_CCACHE})
+	set(CMAKE_C_COMPILER_LAUNCHER ${ORVEL_CCACHE_LAUNCHER})
+	set(CMAKE_CXX_COMPILER_LAUNCHER ${ORVEL_CCACHE_LAUNCHER})
 endif()
 
 # A fast linker: mold when present, else lld.
@@ -25,6 +31,9 @@ add_compile_options(
 	-Wextra
 	-Wno-unused-parameter
 )
+# Objects and debug information name sources relative to the clone, so they do not depend on where
+# it lies (and the cache can share them between clones).
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(ORVEL_WERROR)
 	add_compile_options(-Werror)
 endif()
@@ -48,3 +57,5 @@ function(orvel_glob_sources out_var)
 	file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ARGN})
 	set(${out_var} ${found} PARENT_SCOPE)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/unity.cmake)

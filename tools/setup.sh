@@ -7,7 +7,7 @@ set -euo pipefail
 profile="${1:-test}"
 
 # Needed by every profile: the toolchain and what the engine links.
-common=(g++ cmake ninja-build ccache mold pkg-config)
+common=(g++ cmake ninja-build ccache mold pkg-config time)
 engine=(libmbedtls-dev libpolyclipping-dev libstb-dev zlib1g-dev libzstd-dev libbrotli-dev libminizip-dev libpcre2-dev)
 tests=(libgtest-dev libgmock-dev libpcg-cpp-dev libqhull-dev)
 bench=(libbenchmark-dev libabsl-dev libglm-dev libpcg-cpp-dev libicu-dev libqhull-dev libbullet-dev libboost-graph-dev rapidjson-dev nlohmann-json3-dev libfmt-dev libsigc++-3.0-dev libconcurrentqueue-dev libtbb-dev libmuparser-dev)

@@ -1,17 +1,20 @@
 // Runs a fuzz target without libFuzzer, so the sanitizer build of the test suite gives every target a
 // short run: the empty input, any saved inputs named on the command line, then pseudo-random inputs
-// from a fixed seed. Lengths lean short and bytes lean toward values that readers treat specially,
+// from a fixed seed. One executable holds every target; the first argument names the one to run:
+//   orvel_fuzz_replay fuzz_string -runs=300 [input files] Lengths lean short and bytes lean toward values that readers treat specially,
 // so even a few hundred runs reach past the first checks of most readers.
+
+#include "fuzz/support/fuzz_replay_targets.h"
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int *p_argc, char ***p_argv);
 
 namespace {
 
@@ -22,7 +25,7 @@ struct ReplayOptions {
 };
 
 bool read_options(int p_argc, char **p_argv, ReplayOptions &r_options) {
-	for (int i = 1; i < p_argc; i++) {
+	for (int i = 2; i < p_argc; i++) {
 		const char *argument = p_argv[i];
 		if (std::strncmp(argument, "-runs=", 6) == 0) {
 			r_options.runs = std::strtoull(argument + 6, nullptr, 10);
@@ -73,34 +76,72 @@ uint8_t pick_byte(std::mt19937_64 &p_random) {
 	return uint8_t(p_random());
 }
 
-void run_one(const std::vector<uint8_t> &p_bytes) {
+const FuzzReplayTarget *find_target(const char *p_name) {
+	for (size_t i = 0; i < FUZZ_REPLAY_TARGET_COUNT; i++) {
+		if (std::strcmp(FUZZ_REPLAY_TARGETS[i].name, p_name) == 0) {
+			return &FUZZ_REPLAY_TARGETS[i];
+		}
+	}
+	return nullptr;
+}
+
+// The sanitizer reads its options before main, so a target's own defaults (which it would set for
+// its whole process) take effect by starting the process again with them in the environment. Options
+// already in the environment come last and so still win.
+bool restart_with_target_options(const FuzzReplayTarget &p_target, char **p_argv) {
+	const char *const MARK = "ORVEL_FUZZ_REPLAY_OPTIONS";
+	if (p_target.asan_options == nullptr || std::getenv(MARK) != nullptr) {
+		return true;
+	}
+	std::string options = p_target.asan_options();
+	const char *given = std::getenv("ASAN_OPTIONS");
+	if (given != nullptr && given[0] != '\0') {
+		options += std::string(":") + given;
+	}
+	setenv("ASAN_OPTIONS", options.c_str(), 1);
+	setenv(MARK, "1", 1);
+	execv("/proc/self/exe", p_argv);
+	std::fprintf(stderr, "Cannot restart with the sanitizer options of %s\n", p_target.name);
+	return false;
+}
+
+void run_one(const FuzzReplayTarget &p_target, const std::vector<uint8_t> &p_bytes) {
 	// A copy of exactly the input's size, so reading one byte too far is caught. Like libFuzzer, an
 	// empty input still comes with a valid pointer.
 	uint8_t *copy = static_cast<uint8_t *>(std::malloc(p_bytes.empty() ? 1 : p_bytes.size()));
 	if (!p_bytes.empty()) {
 		std::memcpy(copy, p_bytes.data(), p_bytes.size());
 	}
-	LLVMFuzzerTestOneInput(copy, p_bytes.size());
+	p_target.test_one_input(copy, p_bytes.size());
 	std::free(copy);
 }
 
 } // namespace
 
 int main(int p_argc, char **p_argv) {
-	ReplayOptions options;
-	if (!read_options(p_argc, p_argv, options)) {
+	if (p_argc < 2) {
+		std::fprintf(stderr, "usage: %s TARGET [-runs=N] [-seed=N] [INPUT...]\n", p_argv[0]);
 		return 2;
 	}
-	if (LLVMFuzzerInitialize != nullptr) {
-		LLVMFuzzerInitialize(&p_argc, &p_argv);
+	const FuzzReplayTarget *target = find_target(p_argv[1]);
+	if (target == nullptr) {
+		std::fprintf(stderr, "Unknown fuzz target: %s\n", p_argv[1]);
+		return 2;
 	}
-	run_one({});
+	ReplayOptions options;
+	if (!read_options(p_argc, p_argv, options) || !restart_with_target_options(*target, p_argv)) {
+		return 2;
+	}
+	if (target->initialize != nullptr) {
+		target->initialize(&p_argc, &p_argv);
+	}
+	run_one(*target, {});
 	for (const char *path : options.files) {
 		std::vector<uint8_t> bytes;
 		if (!read_file(path, bytes)) {
 			return 2;
 		}
-		run_one(bytes);
+		run_one(*target, bytes);
 	}
 	std::mt19937_64 random(options.seed);
 	std::vector<uint8_t> bytes;
@@ -109,7 +150,7 @@ int main(int p_argc, char **p_argv) {
 		for (uint8_t &byte : bytes) {
 			byte = pick_byte(random);
 		}
-		run_one(bytes);
+		run_one(*target, bytes);
 	}
 	return 0;
 }
