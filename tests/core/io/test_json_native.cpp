@@ -88,7 +88,7 @@ public:
 	}
 };
 
-std::string utf8(const String &p_text) {
+std::string json_native_utf8(const String &p_text) {
 	return p_text.to_utf8_bytes().get_data();
 }
 
@@ -206,7 +206,7 @@ TEST_F(JSONNativeTest, BuiltInTypesRoundTrip) {
 		Variant(Array{ Variant(1), Variant("x"), Variant(Array{ Variant(2.5) }) }),
 	};
 	for (const Variant &value : values) {
-		SCOPED_TRACE(utf8(String(value)));
+		SCOPED_TRACE(json_native_utf8(String(value)));
 		// Through text as well, as a file or a peer would carry it.
 		const Variant decoded = JSON::to_native(JSON::parse_string(JSON::stringify(JSON::from_native(value))));
 		EXPECT_EQ(decoded.get_type(), value.get_type());

@@ -20,11 +20,11 @@ namespace {
 [[maybe_unused]] testing::Environment *const xml_parser_environment =
 		testing::AddGlobalTestEnvironment(new BoundMethodCleanup({ "XMLParser" }));
 
-std::string utf8(const String &p_text) {
+std::string xml_utf8(const String &p_text) {
 	return p_text.to_utf8_bytes().get_data();
 }
 
-Vector<uint8_t> bytes_of(const std::string &p_text) {
+Vector<uint8_t> xml_bytes_of(const std::string &p_text) {
 	Vector<uint8_t> bytes;
 	for (char c : p_text) {
 		bytes.push_back(uint8_t(c));
@@ -46,10 +46,10 @@ protected:
 	Ref<XMLParser> parser;
 	void SetUp() override { parser.instantiate(); }
 
-	void open(const std::string &p_text) { ASSERT_EQ(parser->open_buffer(bytes_of(p_text)), OK); }
-	std::string name() const { return utf8(parser->get_node_name()); }
-	std::string data() const { return utf8(parser->get_node_data()); }
-	std::string attribute(const char *p_name) const { return utf8(parser->get_named_attribute_value_safe(p_name)); }
+	void open(const std::string &p_text) { ASSERT_EQ(parser->open_buffer(xml_bytes_of(p_text)), OK); }
+	std::string name() const { return xml_utf8(parser->get_node_name()); }
+	std::string data() const { return xml_utf8(parser->get_node_data()); }
+	std::string attribute(const char *p_name) const { return xml_utf8(parser->get_named_attribute_value_safe(p_name)); }
 };
 
 TEST_F(XMLParserTest, EmptyElementWithAttributes) {
@@ -59,10 +59,10 @@ TEST_F(XMLParserTest, EmptyElementWithAttributes) {
 	EXPECT_EQ(name(), "a");
 	EXPECT_TRUE(parser->is_empty());
 	ASSERT_EQ(parser->get_attribute_count(), 2);
-	EXPECT_EQ(utf8(parser->get_attribute_name(0)), "b");
-	EXPECT_EQ(utf8(parser->get_attribute_value(0)), "1");
-	EXPECT_EQ(utf8(parser->get_attribute_name(1)), "c");
-	EXPECT_EQ(utf8(parser->get_named_attribute_value("c")), "x & y");
+	EXPECT_EQ(xml_utf8(parser->get_attribute_name(0)), "b");
+	EXPECT_EQ(xml_utf8(parser->get_attribute_value(0)), "1");
+	EXPECT_EQ(xml_utf8(parser->get_attribute_name(1)), "c");
+	EXPECT_EQ(xml_utf8(parser->get_named_attribute_value("c")), "x & y");
 	EXPECT_TRUE(parser->has_attribute("b"));
 	EXPECT_FALSE(parser->has_attribute("B"));
 	EXPECT_EQ(parser->read(), ERR_FILE_EOF);
@@ -125,9 +125,9 @@ TEST_F(XMLParserTest, AccessorsRefuseTheWrongNodeKind) {
 	EXPECT_EQ(errors.last().function, "get_node_name");
 	EXPECT_EQ(errors.last().error, "Condition \"node_type == NODE_TEXT\" is true. Returning: \"\"");
 
-	EXPECT_EQ(utf8(parser->get_attribute_name(0)), "");
+	EXPECT_EQ(xml_utf8(parser->get_attribute_name(0)), "");
 	EXPECT_EQ(errors.last().function, "get_attribute_name");
-	EXPECT_EQ(utf8(parser->get_named_attribute_value("zz")), "");
+	EXPECT_EQ(xml_utf8(parser->get_named_attribute_value("zz")), "");
 	EXPECT_EQ(errors.last().function, "get_named_attribute_value");
 	EXPECT_EQ(errors.last().error, "Condition \"idx < 0\" is true. Returning: \"\"");
 	EXPECT_EQ(errors.last().message, "Attribute not found: 'zz'.");
@@ -241,7 +241,7 @@ TEST_F(XMLParserFileTest, OpensFiles) {
 	parser.instantiate();
 	ASSERT_EQ(parser->open(write("doc.xml", "<root a=\"1\">\n<x/>\n</root>")), OK);
 	ASSERT_EQ(parser->read(), OK);
-	EXPECT_EQ(utf8(parser->get_named_attribute_value("a")), "1");
+	EXPECT_EQ(xml_utf8(parser->get_named_attribute_value("a")), "1");
 
 	ErrorCapture errors;
 	EXPECT_EQ(parser->open(write("empty.xml", "")), ERR_FILE_CORRUPT);
@@ -249,16 +249,16 @@ TEST_F(XMLParserFileTest, OpensFiles) {
 	EXPECT_EQ(errors.last().error, "Condition \"length < 1\" is true. Returning: ERR_FILE_CORRUPT");
 	// The earlier input is still in place.
 	ASSERT_EQ(parser->read(), OK);
-	EXPECT_EQ(utf8(parser->get_node_name()), "x");
+	EXPECT_EQ(xml_utf8(parser->get_node_name()), "x");
 
 	const String missing = folder.text_at("missing.xml");
 	EXPECT_NE(parser->open(missing), OK);
 	EXPECT_EQ(errors.last().error, "Condition \"err != OK\" is true. Returning: err");
-	EXPECT_EQ(utf8(String(errors.last().message.c_str())), "Cannot open file '" + utf8(missing) + "'.");
+	EXPECT_EQ(xml_utf8(String(errors.last().message.c_str())), "Cannot open file '" + xml_utf8(missing) + "'.");
 }
 
 TEST_F(XMLParserTest, ScriptInterface) {
-	EXPECT_EQ(call_bound(parser.ptr(), "XMLParser", "open_buffer", { Variant(bytes_of("<a k='v'/>")) }),
+	EXPECT_EQ(call_bound(parser.ptr(), "XMLParser", "open_buffer", { Variant(xml_bytes_of("<a k='v'/>")) }),
 			Variant(int64_t(OK)));
 	EXPECT_EQ(call_bound(parser.ptr(), "XMLParser", "read", {}), Variant(int64_t(OK)));
 	EXPECT_EQ(call_bound(parser.ptr(), "XMLParser", "get_node_type", {}), Variant(int64_t(XMLParser::NODE_ELEMENT)));
