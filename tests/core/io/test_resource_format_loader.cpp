@@ -6,6 +6,7 @@
 
 #include "file_access_test_support.h"
 #include "tests/core/object/object_test_access.h"
+#include "tests/core/object/recording_instances.h"
 #include "tests/core/object/script_test_stubs.h"
 #include "tests/support/error_capture.h"
 
@@ -232,6 +233,34 @@ TEST_F(ResourceFormatLoaderTest, UidComesFromTheSidecarBesideThePath) {
 	instance.answers[StringName("_get_resource_uid")] = int64_t(77);
 	EXPECT_TRUE(loader->supplies_own_uids());
 	EXPECT_EQ(loader->get_resource_uid(folder.text_at("a.png")), 77);
+}
+
+// An extension class implementing "_get_resource_uid" as the length of the path, found once by name.
+struct UidLoaderExtension {
+	static inline int lookups = 0;
+	static void get_resource_uid(void *, const void **p_args, void *r_ret) {
+		*static_cast<int64_t *>(r_ret) = static_cast<const String *>(p_args[0])->length();
+	}
+	static void *get_virtual(void *, const StringName *p_name, uint32_t) {
+		lookups++;
+		return *p_name == StringName("_get_resource_uid") ? reinterpret_cast<void *>(&get_resource_uid) : nullptr;
+	}
+};
+
+TEST_F(ResourceFormatLoaderTest, ExtensionClassSuppliesItsOwnUids) {
+	RecordingExtension extension;
+	extension.record.free_instance = nullptr;
+	extension.record.get_virtual = &UidLoaderExtension::get_virtual;
+	ObjectTestAccess::set_extension(loader.ptr(), &extension.record, nullptr);
+	UidLoaderExtension::lookups = 0;
+	EXPECT_TRUE(loader->supplies_own_uids());
+	EXPECT_EQ(loader->get_resource_uid("res://abc"), 9);
+	EXPECT_EQ(loader->get_resource_uid("res://abcd"), 10);
+	// Without "_handles_type" the default answers, and the missing method is remembered too.
+	EXPECT_FALSE(loader->handles_type("Texture"));
+	EXPECT_FALSE(loader->handles_type("Texture"));
+	EXPECT_EQ(UidLoaderExtension::lookups, 2);
+	ObjectTestAccess::set_extension(loader.ptr(), nullptr, nullptr);
 }
 
 TEST_F(ResourceFormatLoaderTest, LoadTakesTheScriptAnswer) {
