@@ -221,9 +221,11 @@ TEST_F(ResourceFormatLoaderTest, UidComesFromTheSidecarBesideThePath) {
 	ASSERT_TRUE(write_native_file(folder.at("a.png.uid"), utf8_of(ResourceUID::id_to_text(id)) + "\nignored\n"));
 	ASSERT_TRUE(write_native_file(folder.at("a.uid"), utf8_of(ResourceUID::id_to_text(id + 1)) + "\n"));
 	ASSERT_TRUE(write_native_file(folder.at("bad.png.uid"), "not a uid\n"));
+	ASSERT_TRUE(write_native_file(folder.at("bare.png.uid"), utf8_of(ResourceUID::id_to_text(id + 2))));
 	ErrorCapture capture;
 
 	EXPECT_EQ(loader->get_resource_uid(folder.text_at("a.png")), id);
+	EXPECT_EQ(loader->get_resource_uid(folder.text_at("bare.png")), id + 2);
 	EXPECT_EQ(loader->get_resource_uid(folder.text_at("bad.png")), ResourceUID::INVALID_ID);
 	EXPECT_EQ(loader->get_resource_uid(folder.text_at("missing.png")), ResourceUID::INVALID_ID);
 	EXPECT_TRUE(capture.empty());
