@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class Dictionary;
 struct Color;
 struct Vector2i;
 class String;
@@ -114,7 +115,18 @@ private:
 	static void _generate_levels(uint8_t *p_data, int32_t p_width, int32_t p_height, Format p_format,
 			bool p_renormalize);
 
+protected:
+	// A new image sharing this one's bytes; nothing of the resource part is copied.
+	Ref<Resource> _duplicate(const DuplicationRequest &p_params) const override;
+
 public:
+	// Decoders of encoded bytes, installed by the format drivers; null until then. Each returns a new
+	// image, or null when the bytes cannot be decoded.
+	typedef Ref<Image> (*ImageMemLoadFunc)(const uint8_t *p_data, int32_t p_size);
+	static ImageMemLoadFunc _png_mem_loader_func;
+	static ImageMemLoadFunc _jpg_mem_loader_func;
+	static ImageMemLoadFunc _webp_mem_loader_func;
+
 	// Bytes per pixel (1 for block formats, 0 for a value out of range).
 	static int32_t get_format_pixel_size(Format p_format);
 	// Right shift applied to a level's byte count: 1 for 4-bit block formats, 2 for ASTC 8x8.
@@ -134,6 +146,13 @@ public:
 	static int64_t get_image_data_size(int32_t p_width, int32_t p_height, Format p_format, bool p_mipmaps);
 	// Levels after level 0 in a full chain.
 	static int32_t get_image_required_mipmaps(int32_t p_width, int32_t p_height, Format p_format);
+	// Byte offset of level `p_mipmap` (0 for levels below 1).
+	static int64_t get_image_mipmap_offset(int32_t p_width, int32_t p_height, Format p_format, int32_t p_mipmap);
+	// The offset of level `p_mipmap` with its width and height (level 0 for levels below 1).
+	static int64_t get_image_mipmap_offset_and_dimensions(int32_t p_width, int32_t p_height, Format p_format,
+			int32_t p_mipmap, int32_t &r_width, int32_t &r_height);
+	// The size of the level after `p_mipmap`.
+	static Vector2i get_image_mipmap_size(int32_t p_width, int32_t p_height, Format p_format, int32_t p_mipmap);
 
 	// Levels after level 0 that `data` holds.
 	int32_t get_mipmap_count() const;
@@ -151,6 +170,29 @@ public:
 	// A new image set up by initialize_data; without pixels when that refused.
 	static Ref<Image> create(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format);
 	static Ref<Image> create_empty(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format);
+	// Takes a shared reference to `p_data` once the size, format and byte count check out; a refusal
+	// is reported and leaves the image as it was.
+	void initialize_data(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format,
+			const Vector<uint8_t> &p_data);
+	// Builds the image from the lines of an XPM picture: header, colour lines, pixel rows.
+	void initialize_data(const char *const *p_xpm, int64_t p_line_count);
+	void set_data(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format,
+			const Vector<uint8_t> &p_data);
+	static Ref<Image> create_from_data(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format,
+			const Vector<uint8_t> &p_data);
+
+	Vector<uint8_t> get_data() const { return data; }
+	int64_t get_data_size() const { return data.size(); }
+	// Takes the other image's format, size, mipmap flag and (shared) bytes.
+	void copy_internals_from(const Ref<Image> &p_image);
+	// Drops every level after level 0.
+	void clear_mipmaps();
+	// A held level as an image of its own, without mipmaps; null (reported) for any other level.
+	Ref<Image> get_image_from_mipmap(int32_t p_mipmap) const;
+
+	// The dictionary form stored in resource files.
+	Dictionary _get_data() const;
+	void _set_data(const Dictionary &p_data);
 
 	int32_t get_width() const { return width; }
 	int32_t get_height() const { return height; }
@@ -186,5 +228,9 @@ public:
 
 	Image() {}
 	Image(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format);
+	Image(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format, const Vector<uint8_t> &p_data);
+	// Decodes PNG, JPEG or WebP bytes through whichever loader is installed; stays empty otherwise.
+	Image(const uint8_t *p_mem_png_jpg, int32_t p_len = -1);
+	Image(const char *const *p_xpm, int64_t p_line_count);
 	~Image() override;
 };
