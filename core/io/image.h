@@ -8,6 +8,7 @@
 
 class Dictionary;
 struct Color;
+struct Rect2i;
 struct Vector2i;
 class String;
 
@@ -216,6 +217,25 @@ public:
 	Color _get_color_at_ofs(const uint8_t *p_ptr, uint32_t p_ofs) const;
 	// Writes `p_color` in this image's format; a compressed format is reported and writes nothing.
 	void _set_color_at_ofs(uint8_t *p_ptr, uint32_t p_ofs, const Color &p_color) const;
+
+	// Pixels of level 0; coordinates outside it are reported and read as Color() or write nothing.
+	Color get_pixel(int32_t p_x, int32_t p_y) const;
+	Color get_pixelv(const Vector2i &p_point) const;
+	void set_pixel(int32_t p_x, int32_t p_y, const Color &p_color);
+	void set_pixelv(const Vector2i &p_point, const Color &p_color);
+	// Every pixel of every level.
+	void fill(const Color &p_color);
+	// The pixels of level 0 inside the rectangle (a negative side extends it left or up).
+	void fill_rect(const Rect2i &p_rect, const Color &p_color);
+	// Brightness, contrast and saturation of every pixel of every level.
+	void adjust_bcs(float p_brightness, float p_contrast, float p_saturation);
+	// Renormalises level 0 as a normal map and rebuilds any mipmaps from it.
+	void normalize_normals();
+	// Raises the roughness in channel `p_roughness_channel` (0-3 for R, G, B, A; 4 for the colour's
+	// value) of each mipmap level by the variance of the normals of `p_normal_map` below it.
+	Error generate_mipmap_roughness(int32_t p_roughness_channel, const Ref<Image> &p_normal_map);
+	// Stand-in: no decompression hooks exist yet, so nothing can be decompressed.
+	Error decompress();
 
 	// Rewrites every level into the new format. Compressed formats are refused.
 	void convert(Format p_new_format);
