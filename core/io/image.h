@@ -91,6 +91,43 @@ public:
 		VALIDATE_3D_HAS_MIPMAPS,
 	};
 
+	enum CompressMode : int32_t {
+		COMPRESS_S3TC,
+		COMPRESS_ETC,
+		COMPRESS_ETC2,
+		COMPRESS_BPTC,
+		COMPRESS_ASTC,
+		COMPRESS_MAX,
+	};
+
+	enum CompressSource : int32_t {
+		COMPRESS_SOURCE_GENERIC,
+		COMPRESS_SOURCE_SRGB,
+		COMPRESS_SOURCE_NORMAL,
+		COMPRESS_SOURCE_MAX,
+	};
+
+	// The channels an image uses; each value equals the 8-bit format holding exactly those channels.
+	enum UsedChannels : int32_t {
+		USED_CHANNELS_L,
+		USED_CHANNELS_LA,
+		USED_CHANNELS_R,
+		USED_CHANNELS_RG,
+		USED_CHANNELS_RGB,
+		USED_CHANNELS_RGBA,
+	};
+
+	enum ASTCFormat : int32_t {
+		ASTC_FORMAT_4x4,
+		ASTC_FORMAT_8x8,
+	};
+
+	enum AlphaMode : int32_t {
+		ALPHA_NONE,
+		ALPHA_BIT,
+		ALPHA_BLEND,
+	};
+
 	static constexpr int32_t MAX_WIDTH = 1 << 24;
 	static constexpr int32_t MAX_HEIGHT = 1 << 24;
 	// The largest width × height.
@@ -127,6 +164,15 @@ public:
 	static ImageMemLoadFunc _png_mem_loader_func;
 	static ImageMemLoadFunc _jpg_mem_loader_func;
 	static ImageMemLoadFunc _webp_mem_loader_func;
+
+	// Decoders of block-compressed images, installed by the codec modules; each rewrites the image
+	// in place. Null until then.
+	typedef void (*ImageDecompressFunc)(Image *p_image);
+	static ImageDecompressFunc _image_decompress_bc_func;
+	static ImageDecompressFunc _image_decompress_bptc_func;
+	static ImageDecompressFunc _image_decompress_etc1_func;
+	static ImageDecompressFunc _image_decompress_etc2_func;
+	static ImageDecompressFunc _image_decompress_astc_func;
 
 	// Bytes per pixel (1 for block formats, 0 for a value out of range).
 	static int32_t get_format_pixel_size(Format p_format);
@@ -234,8 +280,21 @@ public:
 	// Raises the roughness in channel `p_roughness_channel` (0-3 for R, G, B, A; 4 for the colour's
 	// value) of each mipmap level by the variance of the normals of `p_normal_map` below it.
 	Error generate_mipmap_roughness(int32_t p_roughness_channel, const Ref<Image> &p_normal_map);
-	// Stand-in: no decompression hooks exist yet, so nothing can be decompressed.
+	// Decodes a block-compressed image through its family's hook; ERR_UNAVAILABLE (unreported) for
+	// an uncompressed image or a missing hook.
 	Error decompress();
+	// Whether a decoder is installed for the texture-format tag "astc", "bptc", "etc2" or "s3tc".
+	static bool can_decompress(const String &p_format_tag);
+
+	// Which channels level 0 uses; compressed or empty images are reported and give RGBA.
+	UsedChannels detect_used_channels(CompressSource p_source = COMPRESS_SOURCE_GENERIC) const;
+	AlphaMode detect_alpha() const;
+	// True when level 0 holds no pixel with a non-zero alpha (or no pixel at all).
+	bool is_invisible() const;
+	// Whether a float or half-float image holds a negative value, in level 0 or in every level.
+	bool detect_signed(bool p_include_mipmaps = false) const;
+	// The channels of a format as bits: R 1, G 2, B 4, A 8.
+	static uint32_t get_format_component_mask(Format p_format);
 
 	// Rewrites every level into the new format. Compressed formats are refused.
 	void convert(Format p_new_format);

@@ -250,7 +250,3 @@ Error Image::generate_mipmap_roughness(int32_t p_roughness_channel, const Ref<Im
 	}
 	return OK;
 }
-
-Error Image::decompress() {
-	return ERR_UNAVAILABLE;
-}
