@@ -174,6 +174,21 @@ public:
 	static ImageDecompressFunc _image_decompress_etc2_func;
 	static ImageDecompressFunc _image_decompress_astc_func;
 
+	// Encoders into block-compressed formats, installed by codec modules; null until then. The two
+	// graphics-device forms answer OK when they handled the image.
+	typedef void (*ImageCompressChannelsFunc)(Image *p_image, UsedChannels p_channels);
+	typedef void (*ImageCompressFunc)(Image *p_image);
+	typedef void (*ImageCompressExtraFunc)(Image *p_image, UsedChannels p_channels, int32_t p_extra);
+	typedef void (*ImageCompressASTCFunc)(Image *p_image, ASTCFormat p_format);
+	typedef Error (*ImageCompressDeviceFunc)(Image *p_image, UsedChannels p_channels, int32_t p_extra);
+	static ImageCompressChannelsFunc _image_compress_bc_func;
+	static ImageCompressFunc _image_compress_etc1_func;
+	static ImageCompressChannelsFunc _image_compress_etc2_func;
+	static ImageCompressExtraFunc _image_compress_bptc_func;
+	static ImageCompressASTCFunc _image_compress_astc_func;
+	static ImageCompressDeviceFunc _image_compress_bc_rd_func;
+	static ImageCompressDeviceFunc _image_compress_bptc_rd_func;
+
 	// Bytes per pixel (1 for block formats, 0 for a value out of range).
 	static int32_t get_format_pixel_size(Format p_format);
 	// Right shift applied to a level's byte count: 1 for 4-bit block formats, 2 for ASTC 8x8.
@@ -280,6 +295,13 @@ public:
 	// Raises the roughness in channel `p_roughness_channel` (0-3 for R, G, B, A; 4 for the colour's
 	// value) of each mipmap level by the variance of the normals of `p_normal_map` below it.
 	Error generate_mipmap_roughness(int32_t p_roughness_channel, const Ref<Image> &p_normal_map);
+	Error compress(CompressMode p_mode, CompressSource p_source = COMPRESS_SOURCE_GENERIC,
+			ASTCFormat p_astc_format = ASTC_FORMAT_4x4);
+	Error compress_from_channels(CompressMode p_mode, UsedChannels p_channels,
+			ASTCFormat p_astc_format = ASTC_FORMAT_4x4);
+	// Tries the graphics device first when the project asks for it, then the processor encoder.
+	Error _compress_from_channels(CompressMode p_mode, UsedChannels p_channels, ASTCFormat p_astc_format,
+			int32_t p_extra);
 	// Decodes a block-compressed image through its family's hook; ERR_UNAVAILABLE (unreported) for
 	// an uncompressed image or a missing hook.
 	Error decompress();
@@ -295,6 +317,8 @@ public:
 	bool detect_signed(bool p_include_mipmaps = false) const;
 	// The channels of a format as bits: R 1, G 2, B 4, A 8.
 	static uint32_t get_format_component_mask(Format p_format);
+	// Converts to the 8-bit format that holds exactly the used channels.
+	void convert_to_used_channels();
 
 	// Rewrites every level into the new format. Compressed formats are refused.
 	void convert(Format p_new_format);

@@ -1,5 +1,6 @@
 #include "core/io/image.h"
 
+#include "core/config/project_settings.h"
 #include "core/io/image_pixel_codec.h"
 #include "core/math/color.h"
 #include "core/string/ustring.h"
@@ -12,7 +13,21 @@ Image::ImageDecompressFunc Image::_image_decompress_etc1_func = nullptr;
 Image::ImageDecompressFunc Image::_image_decompress_etc2_func = nullptr;
 Image::ImageDecompressFunc Image::_image_decompress_astc_func = nullptr;
 
+Image::ImageCompressChannelsFunc Image::_image_compress_bc_func = nullptr;
+Image::ImageCompressFunc Image::_image_compress_etc1_func = nullptr;
+Image::ImageCompressChannelsFunc Image::_image_compress_etc2_func = nullptr;
+Image::ImageCompressExtraFunc Image::_image_compress_bptc_func = nullptr;
+Image::ImageCompressASTCFunc Image::_image_compress_astc_func = nullptr;
+Image::ImageCompressDeviceFunc Image::_image_compress_bc_rd_func = nullptr;
+Image::ImageCompressDeviceFunc Image::_image_compress_bptc_rd_func = nullptr;
+
 namespace {
+
+bool analysis_compress_with_gpu() {
+	const ProjectSettings *settings = ProjectSettings::get_singleton();
+	const char *name = "rendering/textures/vram_compression/compress_with_gpu";
+	return settings != nullptr && settings->has_setting(name) && bool(settings->get_setting_with_override(name));
+}
 
 // The component masks by format: R 1, G 2, B 4, A 8; luminance counts as RGB.
 constexpr uint8_t ANALYSIS_COMPONENT_MASKS[Image::FORMAT_MAX] = {
@@ -71,6 +86,58 @@ bool analysis_any_word_above(const uint8_t *p_bytes, int64_t p_count, T p_limit)
 }
 
 } // namespace
+
+Error Image::compress(CompressMode p_mode, CompressSource p_source, ASTCFormat p_astc_format) {
+	FAIL_INDEX_V_MSG(p_mode, COMPRESS_MAX, ERR_INVALID_PARAMETER, "Invalid compress mode.");
+	FAIL_INDEX_V_MSG(p_source, COMPRESS_SOURCE_MAX, ERR_INVALID_PARAMETER, "Invalid compress source.");
+	return _compress_from_channels(p_mode, detect_used_channels(p_source), p_astc_format, 0);
+}
+
+Error Image::compress_from_channels(CompressMode p_mode, UsedChannels p_channels, ASTCFormat p_astc_format) {
+	// A mode past the end would otherwise do nothing and claim success.
+	FAIL_INDEX_V_MSG(p_mode, COMPRESS_MAX, ERR_INVALID_PARAMETER, "Invalid compress mode.");
+	return _compress_from_channels(p_mode, p_channels, p_astc_format, 0);
+}
+
+Error Image::_compress_from_channels(CompressMode p_mode, UsedChannels p_channels, ASTCFormat p_astc_format,
+		int32_t p_extra) {
+	FAIL_COND_V(data.is_empty(), ERR_INVALID_DATA);
+	if (analysis_compress_with_gpu()) {
+		if (p_mode == COMPRESS_S3TC && _image_compress_bc_rd_func != nullptr &&
+				_image_compress_bc_rd_func(this, p_channels, p_extra) == OK) {
+			return OK;
+		}
+		if (p_mode == COMPRESS_BPTC && format >= FORMAT_RF && format <= FORMAT_RGBE9995 &&
+				_image_compress_bptc_rd_func != nullptr && _image_compress_bptc_rd_func(this, p_channels, p_extra) == OK) {
+			return OK;
+		}
+	}
+	switch (p_mode) {
+		case COMPRESS_S3TC:
+			FAIL_NULL_V(_image_compress_bc_func, ERR_UNAVAILABLE);
+			_image_compress_bc_func(this, p_channels);
+			break;
+		case COMPRESS_ETC:
+			FAIL_NULL_V(_image_compress_etc1_func, ERR_UNAVAILABLE);
+			_image_compress_etc1_func(this);
+			break;
+		case COMPRESS_ETC2:
+			FAIL_NULL_V(_image_compress_etc2_func, ERR_UNAVAILABLE);
+			_image_compress_etc2_func(this, p_channels);
+			break;
+		case COMPRESS_BPTC:
+			FAIL_NULL_V(_image_compress_bptc_func, ERR_UNAVAILABLE);
+			_image_compress_bptc_func(this, p_channels, p_extra);
+			break;
+		case COMPRESS_ASTC:
+			FAIL_NULL_V(_image_compress_astc_func, ERR_UNAVAILABLE);
+			_image_compress_astc_func(this, p_astc_format);
+			break;
+		default:
+			FAIL_FUNC_V(ERR_INVALID_PARAMETER);
+	}
+	return OK;
+}
 
 Error Image::decompress() {
 	ImageDecompressFunc decoder = nullptr;
@@ -233,4 +300,8 @@ uint32_t Image::get_format_component_mask(Format p_format) {
 		FAIL_FUNC_V_MSG(15, "Unhandled format.");
 	}
 	return ANALYSIS_COMPONENT_MASKS[p_format];
+}
+
+void Image::convert_to_used_channels() {
+	convert(Format(detect_used_channels(COMPRESS_SOURCE_GENERIC)));
 }

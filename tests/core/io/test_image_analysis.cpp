@@ -2,6 +2,7 @@
 
 #include "core/math/color.h"
 #include "core/string/ustring.h"
+#include "tests/core/config/project_settings_test_support.h"
 #include "tests/core/io/image_test_support.h"
 #include "tests/support/error_capture.h"
 
@@ -123,6 +124,83 @@ TEST(ImageAnalysis, SignAndComponentMasks) {
 	EXPECT_EQ(Image::get_format_component_mask(Image::FORMAT_RGBA16I), 15u);
 	EXPECT_EQ(Image::get_format_component_mask(Image::FORMAT_MAX), 15u);
 	EXPECT_EQ(errors.last().message, "Unhandled format.");
+}
+
+int analysis_test_compressed = 0;
+
+void analysis_test_bc_encoder(Image *p_image, Image::UsedChannels p_channels) {
+	analysis_test_compressed++;
+	p_image->initialize_data(4, 4, false, Image::FORMAT_DXT1);
+}
+
+TEST(ImageAnalysis, CompressionRefusalsAndHooks) {
+	Ref<Image> image = make_image(4, 4, Image::FORMAT_RGBA8);
+	ErrorCapture errors;
+	EXPECT_EQ(image->compress(Image::COMPRESS_S3TC), ERR_UNAVAILABLE);
+	EXPECT_EQ(errors.last().error, "Parameter \"_image_compress_bc_func\" is null.");
+	EXPECT_EQ(image->compress(Image::COMPRESS_ASTC), ERR_UNAVAILABLE);
+	EXPECT_EQ(errors.last().error, "Parameter \"_image_compress_astc_func\" is null.");
+
+	Image empty;
+	EXPECT_EQ(empty.compress(Image::COMPRESS_S3TC), ERR_INVALID_DATA);
+	EXPECT_EQ(errors.last().error, "Condition \"data.is_empty()\" is true. Returning: ERR_INVALID_DATA");
+
+	EXPECT_EQ(image->compress(Image::CompressMode(5)), ERR_INVALID_PARAMETER);
+	EXPECT_EQ(errors.last().message, "Invalid compress mode.");
+	EXPECT_EQ(image->compress(Image::COMPRESS_S3TC, Image::CompressSource(3)), ERR_INVALID_PARAMETER);
+	EXPECT_EQ(errors.last().message, "Invalid compress source.");
+	// Past the end is refused as compress refuses it, not taken as done.
+	EXPECT_EQ(image->compress_from_channels(Image::CompressMode(7), Image::USED_CHANNELS_RGBA), ERR_INVALID_PARAMETER);
+	EXPECT_EQ(errors.last().message, "Invalid compress mode.");
+	EXPECT_EQ(image->get_format(), Image::FORMAT_RGBA8);
+
+	Image::_image_compress_bc_func = analysis_test_bc_encoder;
+	EXPECT_EQ(image->compress(Image::COMPRESS_S3TC), OK);
+	EXPECT_EQ(image->get_format(), Image::FORMAT_DXT1);
+	EXPECT_EQ(analysis_test_compressed, 1);
+	Image::_image_compress_bc_func = nullptr;
+}
+
+Error analysis_test_device_answer = OK;
+int analysis_test_device_calls = 0;
+
+Error analysis_test_device_encoder(Image *p_image, Image::UsedChannels p_channels, int32_t p_extra) {
+	analysis_test_device_calls++;
+	return analysis_test_device_answer;
+}
+
+TEST(ImageAnalysis, TheGraphicsDeviceIsTriedFirstWhenTheProjectAsksForIt) {
+	ProjectSettingsScope settings;
+	Image::_image_compress_bc_func = analysis_test_bc_encoder;
+	Image::_image_compress_bc_rd_func = analysis_test_device_encoder;
+	analysis_test_compressed = 0;
+
+	// Off by default: the device hook is not asked.
+	EXPECT_EQ(make_image(4, 4, Image::FORMAT_RGBA8)->compress(Image::COMPRESS_S3TC), OK);
+	EXPECT_EQ(analysis_test_device_calls, 0);
+	EXPECT_EQ(analysis_test_compressed, 1);
+
+	settings->set_setting("rendering/textures/vram_compression/compress_with_gpu", true);
+	analysis_test_device_answer = OK;
+	Ref<Image> on_device = make_image(4, 4, Image::FORMAT_RGBA8);
+	EXPECT_EQ(on_device->compress(Image::COMPRESS_S3TC), OK);
+	EXPECT_EQ(analysis_test_device_calls, 1);
+	EXPECT_EQ(analysis_test_compressed, 1);
+
+	analysis_test_device_answer = ERR_CANT_CREATE;
+	EXPECT_EQ(make_image(4, 4, Image::FORMAT_RGBA8)->compress(Image::COMPRESS_S3TC), OK);
+	EXPECT_EQ(analysis_test_device_calls, 2);
+	EXPECT_EQ(analysis_test_compressed, 2);
+
+	Image::_image_compress_bc_func = nullptr;
+	Image::_image_compress_bc_rd_func = nullptr;
+}
+
+TEST(ImageAnalysis, ConvertToUsedChannels) {
+	Ref<Image> image = make_image(1, 1, Image::FORMAT_RGBA8, { 255, 0, 0, 255 });
+	image->convert_to_used_channels();
+	EXPECT_EQ(image->get_format(), Image::FORMAT_R8);
+	EXPECT_EQ(image->ptr()[0], 255);
 }
 
 } // namespace
