@@ -3,6 +3,9 @@
 #include "core/math/vector2i.h"
 #include "core/string/ustring.h"
 #include "core/string/vformat.h"
+#include "core/variant/dictionary.h"
+
+#include <cstring>
 
 namespace {
 
@@ -101,6 +104,10 @@ const char *const VALIDATE_3D_MESSAGES[] = {
 
 } // namespace
 
+Image::ImageMemLoadFunc Image::_png_mem_loader_func = nullptr;
+Image::ImageMemLoadFunc Image::_jpg_mem_loader_func = nullptr;
+Image::ImageMemLoadFunc Image::_webp_mem_loader_func = nullptr;
+
 int32_t Image::get_format_pixel_size(Format p_format) {
 	return is_valid_format(p_format) ? FORMAT_INFO[p_format].pixel_size : 0;
 }
@@ -186,6 +193,32 @@ int32_t Image::get_image_required_mipmaps(int32_t p_width, int32_t p_height, For
 	int32_t levels = 0;
 	compute_mipmap_chain_size(p_width, p_height, p_format, levels, -1);
 	return levels;
+}
+
+int64_t Image::get_image_mipmap_offset(int32_t p_width, int32_t p_height, Format p_format, int32_t p_mipmap) {
+	if (p_mipmap <= 0) {
+		return 0;
+	}
+	int32_t levels = 0;
+	return compute_mipmap_chain_size(p_width, p_height, p_format, levels, p_mipmap - 1);
+}
+
+int64_t Image::get_image_mipmap_offset_and_dimensions(int32_t p_width, int32_t p_height, Format p_format,
+		int32_t p_mipmap, int32_t &r_width, int32_t &r_height) {
+	if (p_mipmap <= 0) {
+		r_width = p_width;
+		r_height = p_height;
+		return 0;
+	}
+	int32_t levels = 0;
+	return compute_mipmap_chain_size(p_width, p_height, p_format, levels, p_mipmap - 1, &r_width, &r_height);
+}
+
+Vector2i Image::get_image_mipmap_size(int32_t p_width, int32_t p_height, Format p_format, int32_t p_mipmap) {
+	int32_t levels = 0;
+	Vector2i size;
+	compute_mipmap_chain_size(p_width, p_height, p_format, levels, p_mipmap, &size.x, &size.y);
+	return size;
 }
 
 int32_t Image::get_mipmap_count() const {
@@ -275,6 +308,138 @@ void Image::initialize_data(int32_t p_width, int32_t p_height, bool p_use_mipmap
 	format = p_format;
 }
 
+void Image::initialize_data(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format,
+		const Vector<uint8_t> &p_data) {
+	FAIL_COND_MSG(p_width <= 0,
+			vformat("The Image width specified (%d pixels) must be greater than 0 pixels.", p_width));
+	FAIL_COND_MSG(p_height <= 0,
+			vformat("The Image height specified (%d pixels) must be greater than 0 pixels.", p_height));
+	FAIL_COND_MSG(p_width > MAX_WIDTH,
+			vformat("The Image width specified (%d pixels) cannot be greater than %d pixels.", p_width, MAX_WIDTH));
+	FAIL_COND_MSG(p_height > MAX_HEIGHT,
+			vformat("The Image height specified (%d pixels) cannot be greater than %d pixels.", p_height,
+					MAX_HEIGHT));
+	if (int64_t(p_width) * int64_t(p_height) > MAX_PIXELS) [[unlikely]] {
+		report_error(__FUNCTION__, __FILE__, __LINE__, "Condition \"p_width * p_height > MAX_PIXELS\" is true.",
+				vformat("Too many pixels for Image. Maximum is %dx%d = %d pixels.", MAX_WIDTH, MAX_HEIGHT,
+						MAX_PIXELS));
+		return;
+	}
+	FAIL_INDEX_MSG(p_format, FORMAT_MAX,
+			vformat("The Image format specified (%d) is out of range. See Image's Format enum.", int32_t(p_format)));
+
+	int32_t levels = 0;
+	const int64_t expected = compute_mipmap_chain_size(p_width, p_height, p_format, levels, p_use_mipmaps ? -1 : 0);
+	if (p_data.size() != expected) [[unlikely]] {
+		String mipmap_text = "without mipmaps";
+		if (p_use_mipmaps) {
+			mipmap_text = levels == 1 ? String("with 1 mipmap") : vformat("with %d mipmaps", levels);
+		}
+		const String description = vformat("%dx%dx%d (%s)", p_width, p_height, get_format_pixel_size(p_format),
+				get_format_name(p_format) + " " + mipmap_text);
+		FAIL_FUNC_MSG(vformat("Expected Image data size of %s = %d bytes, got %d bytes instead.", description,
+				expected, p_data.size()));
+	}
+
+	height = p_height;
+	width = p_width;
+	format = p_format;
+	data = p_data;
+	mipmaps = p_use_mipmaps;
+}
+
+void Image::set_data(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format,
+		const Vector<uint8_t> &p_data) {
+	initialize_data(p_width, p_height, p_use_mipmaps, p_format, p_data);
+}
+
+Ref<Image> Image::create_from_data(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format,
+		const Vector<uint8_t> &p_data) {
+	Ref<Image> image;
+	image.instantiate(p_width, p_height, p_use_mipmaps, p_format, p_data);
+	return image;
+}
+
+void Image::copy_internals_from(const Ref<Image> &p_image) {
+	FAIL_COND_MSG(p_image.is_null(), "Cannot copy image internals: invalid Image object.");
+	format = p_image->format;
+	width = p_image->width;
+	height = p_image->height;
+	mipmaps = p_image->mipmaps;
+	data = p_image->data;
+}
+
+void Image::clear_mipmaps() {
+	if (!mipmaps || data.is_empty()) {
+		return;
+	}
+	const Error err = data.resize(get_image_data_size(width, height, format, false));
+	FAIL_COND(err != OK);
+	mipmaps = false;
+}
+
+Ref<Image> Image::get_image_from_mipmap(int32_t p_mipmap) const {
+	FAIL_INDEX_V(p_mipmap, get_mipmap_count() + 1, Ref<Image>());
+	int64_t offset = 0;
+	int64_t size = 0;
+	int32_t level_width = 0;
+	int32_t level_height = 0;
+	get_mipmap_offset_size_and_dimensions(p_mipmap, offset, size, level_width, level_height);
+	// An empty image holds no level at all.
+	FAIL_COND_V(offset + size > data.size(), Ref<Image>());
+
+	Vector<uint8_t> level_data;
+	FAIL_COND_V(level_data.resize(size) != OK, Ref<Image>());
+	memcpy(level_data.ptrw(), data.ptr() + offset, size_t(size));
+	return create_from_data(level_width, level_height, false, format, level_data);
+}
+
+Dictionary Image::_get_data() const {
+	Dictionary d;
+	d["width"] = width;
+	d["height"] = height;
+	d["format"] = get_format_name(format);
+	d["mipmaps"] = mipmaps;
+	d["data"] = data;
+	return d;
+}
+
+void Image::_set_data(const Dictionary &p_data) {
+	FAIL_COND(!p_data.has("width"));
+	FAIL_COND(!p_data.has("height"));
+	FAIL_COND(!p_data.has("format"));
+	FAIL_COND(!p_data.has("mipmaps"));
+	FAIL_COND(!p_data.has("data"));
+
+	const int32_t dwidth = p_data["width"];
+	const int32_t dheight = p_data["height"];
+	const String dformat = p_data["format"];
+	const bool dmipmaps = p_data["mipmaps"];
+	const Vector<uint8_t> ddata = p_data["data"];
+	Format ddformat = FORMAT_MAX;
+	for (int32_t i = 0; i < FORMAT_MAX; i++) {
+		if (dformat == FORMAT_INFO[i].name) {
+			ddformat = Format(i);
+			break;
+		}
+	}
+	FAIL_COND(ddformat == FORMAT_MAX);
+
+	initialize_data(dwidth, dheight, dmipmaps, ddformat, ddata);
+}
+
+Ref<Resource> Image::_duplicate(const DuplicationRequest &p_params) const {
+	(void)p_params;
+	Ref<Image> copy;
+	copy.instantiate();
+	copy->format = format;
+	copy->width = width;
+	copy->height = height;
+	copy->mipmaps = mipmaps;
+	copy->data = data;
+	return copy;
+}
+
 Ref<Image> Image::create(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format) {
 	Ref<Image> image;
 	image.instantiate(p_width, p_height, p_use_mipmaps, p_format);
@@ -342,6 +507,23 @@ String Image::get_3d_validation_message(Validate3DResult p_result) {
 
 Image::Image(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format) {
 	initialize_data(p_width, p_height, p_use_mipmaps, p_format);
+}
+
+Image::Image(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format,
+		const Vector<uint8_t> &p_data) {
+	initialize_data(p_width, p_height, p_use_mipmaps, p_format, p_data);
+}
+
+Image::Image(const uint8_t *p_mem_png_jpg, int32_t p_len) {
+	for (ImageMemLoadFunc loader : { _png_mem_loader_func, _jpg_mem_loader_func, _webp_mem_loader_func }) {
+		if (is_empty() && loader != nullptr) {
+			copy_internals_from(loader(p_mem_png_jpg, p_len));
+		}
+	}
+}
+
+Image::Image(const char *const *p_xpm, int64_t p_line_count) {
+	initialize_data(p_xpm, p_line_count);
 }
 
 Image::~Image() {}

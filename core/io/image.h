@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+class Dictionary;
 struct Color;
+struct Rect2i;
 struct Vector2i;
 class String;
 
@@ -89,6 +91,43 @@ public:
 		VALIDATE_3D_HAS_MIPMAPS,
 	};
 
+	enum CompressMode : int32_t {
+		COMPRESS_S3TC,
+		COMPRESS_ETC,
+		COMPRESS_ETC2,
+		COMPRESS_BPTC,
+		COMPRESS_ASTC,
+		COMPRESS_MAX,
+	};
+
+	enum CompressSource : int32_t {
+		COMPRESS_SOURCE_GENERIC,
+		COMPRESS_SOURCE_SRGB,
+		COMPRESS_SOURCE_NORMAL,
+		COMPRESS_SOURCE_MAX,
+	};
+
+	// The channels an image uses; each value equals the 8-bit format holding exactly those channels.
+	enum UsedChannels : int32_t {
+		USED_CHANNELS_L,
+		USED_CHANNELS_LA,
+		USED_CHANNELS_R,
+		USED_CHANNELS_RG,
+		USED_CHANNELS_RGB,
+		USED_CHANNELS_RGBA,
+	};
+
+	enum ASTCFormat : int32_t {
+		ASTC_FORMAT_4x4,
+		ASTC_FORMAT_8x8,
+	};
+
+	enum AlphaMode : int32_t {
+		ALPHA_NONE,
+		ALPHA_BIT,
+		ALPHA_BLEND,
+	};
+
 	static constexpr int32_t MAX_WIDTH = 1 << 24;
 	static constexpr int32_t MAX_HEIGHT = 1 << 24;
 	// The largest width × height.
@@ -114,7 +153,42 @@ private:
 	static void _generate_levels(uint8_t *p_data, int32_t p_width, int32_t p_height, Format p_format,
 			bool p_renormalize);
 
+protected:
+	// A new image sharing this one's bytes; nothing of the resource part is copied.
+	Ref<Resource> _duplicate(const DuplicationRequest &p_params) const override;
+
 public:
+	// Decoders of encoded bytes, installed by the format drivers; null until then. Each returns a new
+	// image, or null when the bytes cannot be decoded.
+	typedef Ref<Image> (*ImageMemLoadFunc)(const uint8_t *p_data, int32_t p_size);
+	static ImageMemLoadFunc _png_mem_loader_func;
+	static ImageMemLoadFunc _jpg_mem_loader_func;
+	static ImageMemLoadFunc _webp_mem_loader_func;
+
+	// Decoders of block-compressed images, installed by the codec modules; each rewrites the image
+	// in place. Null until then.
+	typedef void (*ImageDecompressFunc)(Image *p_image);
+	static ImageDecompressFunc _image_decompress_bc_func;
+	static ImageDecompressFunc _image_decompress_bptc_func;
+	static ImageDecompressFunc _image_decompress_etc1_func;
+	static ImageDecompressFunc _image_decompress_etc2_func;
+	static ImageDecompressFunc _image_decompress_astc_func;
+
+	// Encoders into block-compressed formats, installed by codec modules; null until then. The two
+	// graphics-device forms answer OK when they handled the image.
+	typedef void (*ImageCompressChannelsFunc)(Image *p_image, UsedChannels p_channels);
+	typedef void (*ImageCompressFunc)(Image *p_image);
+	typedef void (*ImageCompressExtraFunc)(Image *p_image, UsedChannels p_channels, int32_t p_extra);
+	typedef void (*ImageCompressASTCFunc)(Image *p_image, ASTCFormat p_format);
+	typedef Error (*ImageCompressDeviceFunc)(Image *p_image, UsedChannels p_channels, int32_t p_extra);
+	static ImageCompressChannelsFunc _image_compress_bc_func;
+	static ImageCompressFunc _image_compress_etc1_func;
+	static ImageCompressChannelsFunc _image_compress_etc2_func;
+	static ImageCompressExtraFunc _image_compress_bptc_func;
+	static ImageCompressASTCFunc _image_compress_astc_func;
+	static ImageCompressDeviceFunc _image_compress_bc_rd_func;
+	static ImageCompressDeviceFunc _image_compress_bptc_rd_func;
+
 	// Bytes per pixel (1 for block formats, 0 for a value out of range).
 	static int32_t get_format_pixel_size(Format p_format);
 	// Right shift applied to a level's byte count: 1 for 4-bit block formats, 2 for ASTC 8x8.
@@ -134,6 +208,13 @@ public:
 	static int64_t get_image_data_size(int32_t p_width, int32_t p_height, Format p_format, bool p_mipmaps);
 	// Levels after level 0 in a full chain.
 	static int32_t get_image_required_mipmaps(int32_t p_width, int32_t p_height, Format p_format);
+	// Byte offset of level `p_mipmap` (0 for levels below 1).
+	static int64_t get_image_mipmap_offset(int32_t p_width, int32_t p_height, Format p_format, int32_t p_mipmap);
+	// The offset of level `p_mipmap` with its width and height (level 0 for levels below 1).
+	static int64_t get_image_mipmap_offset_and_dimensions(int32_t p_width, int32_t p_height, Format p_format,
+			int32_t p_mipmap, int32_t &r_width, int32_t &r_height);
+	// The size of the level after `p_mipmap`.
+	static Vector2i get_image_mipmap_size(int32_t p_width, int32_t p_height, Format p_format, int32_t p_mipmap);
 
 	// Levels after level 0 that `data` holds.
 	int32_t get_mipmap_count() const;
@@ -151,6 +232,29 @@ public:
 	// A new image set up by initialize_data; without pixels when that refused.
 	static Ref<Image> create(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format);
 	static Ref<Image> create_empty(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format);
+	// Takes a shared reference to `p_data` once the size, format and byte count check out; a refusal
+	// is reported and leaves the image as it was.
+	void initialize_data(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format,
+			const Vector<uint8_t> &p_data);
+	// Builds the image from the lines of an XPM picture: header, colour lines, pixel rows.
+	void initialize_data(const char *const *p_xpm, int64_t p_line_count);
+	void set_data(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format,
+			const Vector<uint8_t> &p_data);
+	static Ref<Image> create_from_data(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format,
+			const Vector<uint8_t> &p_data);
+
+	Vector<uint8_t> get_data() const { return data; }
+	int64_t get_data_size() const { return data.size(); }
+	// Takes the other image's format, size, mipmap flag and (shared) bytes.
+	void copy_internals_from(const Ref<Image> &p_image);
+	// Drops every level after level 0.
+	void clear_mipmaps();
+	// A held level as an image of its own, without mipmaps; null (reported) for any other level.
+	Ref<Image> get_image_from_mipmap(int32_t p_mipmap) const;
+
+	// The dictionary form stored in resource files.
+	Dictionary _get_data() const;
+	void _set_data(const Dictionary &p_data);
 
 	int32_t get_width() const { return width; }
 	int32_t get_height() const { return height; }
@@ -175,6 +279,47 @@ public:
 	// Writes `p_color` in this image's format; a compressed format is reported and writes nothing.
 	void _set_color_at_ofs(uint8_t *p_ptr, uint32_t p_ofs, const Color &p_color) const;
 
+	// Pixels of level 0; coordinates outside it are reported and read as Color() or write nothing.
+	Color get_pixel(int32_t p_x, int32_t p_y) const;
+	Color get_pixelv(const Vector2i &p_point) const;
+	void set_pixel(int32_t p_x, int32_t p_y, const Color &p_color);
+	void set_pixelv(const Vector2i &p_point, const Color &p_color);
+	// Every pixel of every level.
+	void fill(const Color &p_color);
+	// The pixels of level 0 inside the rectangle (a negative side extends it left or up).
+	void fill_rect(const Rect2i &p_rect, const Color &p_color);
+	// Brightness, contrast and saturation of every pixel of every level.
+	void adjust_bcs(float p_brightness, float p_contrast, float p_saturation);
+	// Renormalises level 0 as a normal map and rebuilds any mipmaps from it.
+	void normalize_normals();
+	// Raises the roughness in channel `p_roughness_channel` (0-3 for R, G, B, A; 4 for the colour's
+	// value) of each mipmap level by the variance of the normals of `p_normal_map` below it.
+	Error generate_mipmap_roughness(int32_t p_roughness_channel, const Ref<Image> &p_normal_map);
+	Error compress(CompressMode p_mode, CompressSource p_source = COMPRESS_SOURCE_GENERIC,
+			ASTCFormat p_astc_format = ASTC_FORMAT_4x4);
+	Error compress_from_channels(CompressMode p_mode, UsedChannels p_channels,
+			ASTCFormat p_astc_format = ASTC_FORMAT_4x4);
+	// Tries the graphics device first when the project asks for it, then the processor encoder.
+	Error _compress_from_channels(CompressMode p_mode, UsedChannels p_channels, ASTCFormat p_astc_format,
+			int32_t p_extra);
+	// Decodes a block-compressed image through its family's hook; ERR_UNAVAILABLE (unreported) for
+	// an uncompressed image or a missing hook.
+	Error decompress();
+	// Whether a decoder is installed for the texture-format tag "astc", "bptc", "etc2" or "s3tc".
+	static bool can_decompress(const String &p_format_tag);
+
+	// Which channels level 0 uses; compressed or empty images are reported and give RGBA.
+	UsedChannels detect_used_channels(CompressSource p_source = COMPRESS_SOURCE_GENERIC) const;
+	AlphaMode detect_alpha() const;
+	// True when level 0 holds no pixel with a non-zero alpha (or no pixel at all).
+	bool is_invisible() const;
+	// Whether a float or half-float image holds a negative value, in level 0 or in every level.
+	bool detect_signed(bool p_include_mipmaps = false) const;
+	// The channels of a format as bits: R 1, G 2, B 4, A 8.
+	static uint32_t get_format_component_mask(Format p_format);
+	// Converts to the 8-bit format that holds exactly the used channels.
+	void convert_to_used_channels();
+
 	// Rewrites every level into the new format. Compressed formats are refused.
 	void convert(Format p_new_format);
 	// Fills the whole chain from level 0 with a 2×2 box filter, optionally renormalising RGB normals.
@@ -186,5 +331,9 @@ public:
 
 	Image() {}
 	Image(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format);
+	Image(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format, const Vector<uint8_t> &p_data);
+	// Decodes PNG, JPEG or WebP bytes through whichever loader is installed; stays empty otherwise.
+	Image(const uint8_t *p_mem_png_jpg, int32_t p_len = -1);
+	Image(const char *const *p_xpm, int64_t p_line_count);
 	~Image() override;
 };

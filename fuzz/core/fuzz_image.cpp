@@ -1,5 +1,6 @@
 #include "core/io/image.h"
 #include "core/math/color.h"
+#include "core/math/rect2i.h"
 #include "core/os/atomic_flag.h"
 #include "core/string/print_string.h"
 #include "fuzz/core/fuzz_engine_setup.h"
@@ -8,9 +9,10 @@
 #include <cstdlib>
 
 // Image sizes, formats and modes come from scripts and decoders: small images of any format, with
-// or without mipmaps, go through conversion, resizing in every mode (and bad ones) and mipmap
-// generation. Nothing may read or write outside the pixel buffer, trap or hang, and every image
-// keeps a size and format within the limits.
+// or without mipmaps, go through conversion, resizing in every mode (and bad ones), mipmap
+// generation, pixel access at any point, fills, colour adjustment and normal-map operations.
+// Nothing may read or write outside the pixel buffer, trap or hang, and every image keeps a size
+// and format within the limits.
 
 namespace {
 
@@ -41,6 +43,11 @@ public:
 // Mostly valid formats, sometimes one just outside the range.
 Image::Format take_format(ByteReader &r_reader) {
 	return Image::Format(int32_t(r_reader.take() % (Image::FORMAT_MAX + 2)) - 1);
+}
+
+Color take_color(ByteReader &r_reader) {
+	return Color(r_reader.take() / 100.0f - 0.5f, r_reader.take() / 100.0f, r_reader.take() / 255.0f,
+			r_reader.take() / 255.0f);
 }
 
 void check_image(const Image &p_image) {
@@ -94,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	check_image(*image);
 
 	for (int32_t step = 0; step < 4 && !reader.is_empty(); step++) {
-		switch (reader.take() % 4) {
+		switch (reader.take() % 9) {
 			case 0:
 				image->convert(take_format(reader));
 				break;
@@ -107,8 +114,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 			case 2:
 				image->generate_mipmaps((reader.take() & 1) != 0);
 				break;
-			default:
+			case 3:
 				image->resize_to_po2((reader.take() & 1) != 0, Image::Interpolation(reader.take() % 5));
+				break;
+			case 4: {
+				const int32_t x = int32_t(reader.take() % 32) - 4;
+				const int32_t y = int32_t(reader.take() % 32) - 4;
+				image->set_pixel(x, y, take_color(reader));
+				volatile float sink = image->get_pixel(x, y).r;
+				(void)sink;
+			} break;
+			case 5: {
+				const int32_t x = int32_t(reader.take() % 40) - 20;
+				const int32_t y = int32_t(reader.take() % 40) - 20;
+				const int32_t w = int32_t(reader.take() % 60) - 30;
+				const int32_t h = int32_t(reader.take() % 60) - 30;
+				image->fill_rect(Rect2i(x, y, w, h), take_color(reader));
+			} break;
+			case 6:
+				image->fill(take_color(reader));
+				break;
+			case 7:
+				image->adjust_bcs(reader.take() / 64.0f, reader.take() / 64.0f, reader.take() / 64.0f);
+				break;
+			default:
+				if ((reader.take() & 1) != 0) {
+					image->normalize_normals();
+				} else {
+					Ref<Image> normals = Image::create(1 + reader.take() % 9, 1 + reader.take() % 9, false,
+							take_format(reader));
+					image->generate_mipmap_roughness(int32_t(reader.take() % 7) - 1, normals);
+				}
 				break;
 		}
 		check_image(*image);
