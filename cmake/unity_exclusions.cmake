@@ -1,10 +1,6 @@
 # Sources left out of the unity batches. Each defines file-scope names (helpers, constants, test
 # types in anonymous namespaces) that another source of its folder defines too; a file leaves this
 # list once its names are made unique (see docs/building.md).
-orvel_unity_exclude(core/io/dir_access_windows.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/io/file_access.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/io/file_access_windows.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/io/pack_registry.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(core/math/expression_tokenizer.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(core/math/geometry_2d.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(core/math/geometry_3d.cpp "file-scope names collide within its folder")
