@@ -1,11 +1,6 @@
 # Sources left out of the unity batches. Each defines file-scope names (helpers, constants, test
 # types in anonymous namespaces) that another source of its folder defines too; a file leaves this
 # list once its names are made unique (see docs/building.md).
-orvel_unity_exclude(core/math/expression_tokenizer.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/math/geometry_2d.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/math/geometry_3d.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/math/polypartition_monotone.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/math/transform_2d.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(core/string/translation_domain.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(core/string/translation_server.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(core/string/ustring_case.cpp "file-scope names collide within its folder")
