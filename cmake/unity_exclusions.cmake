@@ -1,12 +1,6 @@
 # Sources left out of the unity batches. Each defines file-scope names (helpers, constants, test
 # types in anonymous namespaces) that another source of its folder defines too; a file leaves this
 # list once its names are made unique (see docs/building.md).
-orvel_unity_exclude(core/string/translation_domain.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/string/translation_server.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/string/ustring_case.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/string/ustring_escape.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/string/ustring_search.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/string/ustring_words.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(core/variant/array_search.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(core/variant/dictionary.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(core/variant/dictionary_operations.cpp "file-scope names collide within its folder")
