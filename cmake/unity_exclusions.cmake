@@ -1,22 +1,6 @@
 # Sources left out of the unity batches. Each defines file-scope names (helpers, constants, test
 # types in anonymous namespaces) that another source of its folder defines too; a file leaves this
 # list once its names are made unique (see docs/building.md).
-orvel_unity_exclude(core/variant/array_search.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/dictionary.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/dictionary_operations.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/variant_call_dictionary.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/variant_call_packed.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/variant_call_string_buffers.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/variant_call_string_escapes.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/variant_call_string_paths.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/variant_convert.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/variant_op_products.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/variant_parser_tokenizer.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/variant_stringify.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/variant_utility_math.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/variant_utility_random.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/variant_utility_ranges.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(core/variant/variant_utility_types.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/io/test_fastlz.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/io/test_file_access_encrypted.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/io/test_marshalls.cpp "file-scope names collide within its folder")
