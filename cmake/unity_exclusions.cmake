@@ -1,10 +1,6 @@
 # Sources left out of the unity batches. Each defines file-scope names (helpers, constants, test
 # types in anonymous namespaces) that another source of its folder defines too; a file leaves this
 # list once its names are made unique (see docs/building.md).
-orvel_unity_exclude(tests/core/io/test_fastlz.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/io/test_file_access_encrypted.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/io/test_marshalls.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/io/test_pck_packer.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/math/test_expression_tokenizer.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/math/test_geometry_2d_polygons.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/math/test_quaternion.cpp "file-scope names collide within its folder")
