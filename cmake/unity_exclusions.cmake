@@ -1,13 +1,6 @@
 # Sources left out of the unity batches. Each defines file-scope names (helpers, constants, test
 # types in anonymous namespaces) that another source of its folder defines too; a file leaves this
 # list once its names are made unique (see docs/building.md).
-orvel_unity_exclude(tests/core/math/test_expression_tokenizer.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/math/test_geometry_2d_polygons.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/math/test_quaternion.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/math/test_random_pcg.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/math/test_transform_interpolator.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/math/test_transforms.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/math/test_vectors.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/object/test_script_extension.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/object/test_script_interfaces.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/object/test_script_server.cpp "file-scope names collide within its folder")
