@@ -1,13 +1,6 @@
 # Sources left out of the unity batches. Each defines file-scope names (helpers, constants, test
 # types in anonymous namespaces) that another source of its folder defines too; a file leaves this
 # list once its names are made unique (see docs/building.md).
-orvel_unity_exclude(tests/core/string/test_string_escape.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/string/test_string_format.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/string/test_string_hash.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/string/test_translation.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/string/test_translation_domain.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/string/test_translation_optimized.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/string/test_translation_server.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/templates/test_cowdata.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/templates/test_hash_map.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/templates/test_list.cpp "file-scope names collide within its folder")
