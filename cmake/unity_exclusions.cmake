@@ -1,12 +1,6 @@
 # Sources left out of the unity batches. Each defines file-scope names (helpers, constants, test
 # types in anonymous namespaces) that another source of its folder defines too; a file leaves this
 # list once its names are made unique (see docs/building.md).
-orvel_unity_exclude(tests/core/templates/test_cowdata.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/templates/test_hash_map.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/templates/test_list.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/templates/test_local_vector.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/templates/test_paged.cpp "file-scope names collide within its folder")
-orvel_unity_exclude(tests/core/templates/test_rb_map.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/variant/test_array_functional.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/variant/test_array_search.cpp "file-scope names collide within its folder")
 orvel_unity_exclude(tests/core/variant/test_builtin_call_array_callbacks.cpp "file-scope names collide within its folder")
