@@ -40,7 +40,7 @@ String without_trailing_slash(const String &p_path) {
 	return path;
 }
 
-bool is_inside(const String &p_path, const String &p_root) {
+bool windows_dir_is_inside(const String &p_path, const String &p_root) {
 	return p_path == p_root || p_path.begins_with(p_root.ends_with("/") ? p_root : p_root + "/");
 }
 
@@ -139,7 +139,7 @@ Error DirAccessWindows::change_dir(String p_dir) {
 		return ERR_INVALID_PARAMETER;
 	}
 	const String root = confining_root();
-	if (!root.is_empty() && !is_inside(target, root)) {
+	if (!root.is_empty() && !windows_dir_is_inside(target, root)) {
 		return ERR_INVALID_PARAMETER;
 	}
 	current_dir = target;
@@ -148,7 +148,7 @@ Error DirAccessWindows::change_dir(String p_dir) {
 
 String DirAccessWindows::get_current_dir(bool p_include_drive) const {
 	const String root = confining_root();
-	if (!root.is_empty() && is_inside(current_dir, root)) {
+	if (!root.is_empty() && windows_dir_is_inside(current_dir, root)) {
 		return get_root_prefix() + current_dir.substr(root.length()).trim_prefix("/");
 	}
 	return current_dir;

@@ -20,9 +20,9 @@ thread_local Error last_file_open_error = OK;
 const char *const TEMP_FILE_ERROR = "Error while creating temporary file";
 
 // Another process may plant names in the shared temporary folder; give up after this many clashes.
-constexpr int32_t MAX_TEMP_NAME_ATTEMPTS = 1000;
+constexpr int32_t FILE_ACCESS_MAX_TEMP_NAME_ATTEMPTS = 1000;
 
-void set_error(Error *r_error, Error p_error) {
+void file_access_set_error(Error *r_error, Error p_error) {
 	if (r_error != nullptr) {
 		*r_error = p_error;
 	}
@@ -37,7 +37,7 @@ String path_of_uid(const String &p_uid) {
 }
 
 // Only the leading prefix is replaced: "res://a/res://b" keeps its second "res://".
-String replace_prefix(const String &p_path, int64_t p_prefix_length, const String &p_folder) {
+String file_access_replace_prefix(const String &p_path, int64_t p_prefix_length, const String &p_folder) {
 	if (p_folder.is_empty()) {
 		return p_path.substr(p_prefix_length);
 	}
@@ -101,13 +101,13 @@ String FileAccess::resolve_path(const String &p_path) const {
 				path = path_of_uid(path);
 			}
 			if (path.begins_with("res://")) {
-				path = replace_prefix(path, 6, settings->get_resource_path());
+				path = file_access_replace_prefix(path, 6, settings->get_resource_path());
 			}
 		} break;
 		case ACCESS_USERDATA: {
 			if (path.begins_with("user://")) {
 				const OS *os = OS::get_singleton();
-				path = replace_prefix(path, 7, os != nullptr ? os->get_user_data_dir() : String());
+				path = file_access_replace_prefix(path, 7, os != nullptr ? os->get_user_data_dir() : String());
 			}
 		} break;
 		default:
@@ -185,17 +185,17 @@ Ref<FileAccess> FileAccess::open(const String &p_path, int p_mode_flags, Error *
 		if (packed.is_valid()) {
 			// A source hands back an object whose file could not be opened; it is no file.
 			const bool opened = packed->is_open();
-			set_error(r_error, opened ? OK : ERR_FILE_CANT_OPEN);
+			file_access_set_error(r_error, opened ? OK : ERR_FILE_CANT_OPEN);
 			return opened ? packed : Ref<FileAccess>();
 		}
 	}
 	Ref<FileAccess> file = create_for_path(p_path);
 	if (file.is_null()) {
-		set_error(r_error, ERR_CANT_CREATE);
+		file_access_set_error(r_error, ERR_CANT_CREATE);
 		return Ref<FileAccess>();
 	}
 	const Error err = file->open_internal(p_path, p_mode_flags & ~SKIP_PACK);
-	set_error(r_error, err);
+	file_access_set_error(r_error, err);
 	if (err != OK) {
 		return Ref<FileAccess>();
 	}
@@ -208,7 +208,7 @@ Ref<FileAccess> FileAccess::open_new_temp(const String &p_path, int p_mode_flags
 	if (err != OK) {
 		// Nothing else knows of the file just made for it.
 		DirAccess::remove_absolute(p_path);
-		set_error(r_error, err);
+		file_access_set_error(r_error, err);
 		FAIL_FUNC_V_MSG(Ref<FileAccess>(), vformat("%s: could not open \"%s\".", TEMP_FILE_ERROR, p_path));
 	}
 	return file;
@@ -217,17 +217,17 @@ Ref<FileAccess> FileAccess::open_new_temp(const String &p_path, int p_mode_flags
 Ref<FileAccess> FileAccess::create_temp(int p_mode_flags, const String &p_prefix, const String &p_extension,
 		bool p_keep, Error *r_error) {
 	if (!p_prefix.is_empty() && !p_prefix.is_valid_filename()) {
-		set_error(r_error, ERR_FILE_BAD_PATH);
+		file_access_set_error(r_error, ERR_FILE_BAD_PATH);
 		FAIL_FUNC_V_MSG(Ref<FileAccess>(), vformat("%s: \"%s\" is not a valid prefix.", TEMP_FILE_ERROR, p_prefix));
 	}
 	if (!p_extension.is_empty() && !p_extension.is_valid_filename()) {
-		set_error(r_error, ERR_FILE_BAD_PATH);
+		file_access_set_error(r_error, ERR_FILE_BAD_PATH);
 		FAIL_FUNC_V_MSG(Ref<FileAccess>(),
 				vformat("%s: \"%s\" is not a valid extension.", TEMP_FILE_ERROR, p_extension));
 	}
 	const OS *os = OS::get_singleton();
 	if (os == nullptr) {
-		set_error(r_error, ERR_UNCONFIGURED);
+		file_access_set_error(r_error, ERR_UNCONFIGURED);
 	}
 	FAIL_NULL_V(os, Ref<FileAccess>());
 
@@ -238,7 +238,7 @@ Ref<FileAccess> FileAccess::create_temp(int p_mode_flags, const String &p_prefix
 	// and the creation only moves on to the next counter.
 	String path;
 	Error err = ERR_ALREADY_EXISTS;
-	for (int32_t counter = 0; counter < MAX_TEMP_NAME_ATTEMPTS && err == ERR_ALREADY_EXISTS; counter++) {
+	for (int32_t counter = 0; counter < FILE_ACCESS_MAX_TEMP_NAME_ATTEMPTS && err == ERR_ALREADY_EXISTS; counter++) {
 		path = folder.path_join(temp_file_name(stamp, counter, p_prefix, extension));
 		if (DirAccess::dir_exists_absolute(path) || exists(path)) {
 			continue;
@@ -246,7 +246,7 @@ Ref<FileAccess> FileAccess::create_temp(int p_mode_flags, const String &p_prefix
 		err = create_file_exclusive(path);
 	}
 	if (err != OK) {
-		set_error(r_error, err);
+		file_access_set_error(r_error, err);
 		FAIL_FUNC_V_MSG(Ref<FileAccess>(), vformat("%s: could not create \"%s\".", TEMP_FILE_ERROR, path));
 	}
 
@@ -257,7 +257,7 @@ Ref<FileAccess> FileAccess::create_temp(int p_mode_flags, const String &p_prefix
 	file->is_temp_file = true;
 	file->keep_temp_file = p_keep;
 	file->temp_path = file->get_path_absolute();
-	set_error(r_error, OK);
+	file_access_set_error(r_error, OK);
 	return file;
 }
 

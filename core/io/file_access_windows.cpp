@@ -34,7 +34,7 @@ bool stat_native(const NarrowString &p_native, struct stat &r_info) {
 	return stat(p_native.get_data(), &r_info) == 0;
 }
 
-bool stat_path(const String &p_native_path, struct stat &r_info) {
+bool windows_file_stat_path(const String &p_native_path, struct stat &r_info) {
 	NarrowString native;
 	return native_path_from(p_native_path, native) && stat_native(native, r_info);
 }
@@ -230,27 +230,27 @@ void FileAccessWindows::flush() {
 
 bool FileAccessWindows::file_exists(const String &p_name) {
 	struct stat info;
-	return stat_path(resolve_path(p_name), info) && !S_ISDIR(info.st_mode);
+	return windows_file_stat_path(resolve_path(p_name), info) && !S_ISDIR(info.st_mode);
 }
 
 uint64_t FileAccessWindows::_get_modified_time(const String &p_file) {
 	struct stat info;
-	return stat_path(resolve_path(p_file), info) ? uint64_t(info.st_mtime) : 0;
+	return windows_file_stat_path(resolve_path(p_file), info) ? uint64_t(info.st_mtime) : 0;
 }
 
 uint64_t FileAccessWindows::_get_access_time(const String &p_file) {
 	struct stat info;
-	return stat_path(resolve_path(p_file), info) ? uint64_t(info.st_atime) : 0;
+	return windows_file_stat_path(resolve_path(p_file), info) ? uint64_t(info.st_atime) : 0;
 }
 
 int64_t FileAccessWindows::_get_size(const String &p_file) {
 	struct stat info;
-	return stat_path(resolve_path(p_file), info) ? int64_t(info.st_size) : -1;
+	return windows_file_stat_path(resolve_path(p_file), info) ? int64_t(info.st_size) : -1;
 }
 
 uint32_t FileAccessWindows::_get_unix_permissions(const String &p_file) {
 	struct stat info;
-	return stat_path(resolve_path(p_file), info) ? uint32_t(info.st_mode & 07777) : 0;
+	return windows_file_stat_path(resolve_path(p_file), info) ? uint32_t(info.st_mode & 07777) : 0;
 }
 
 Error FileAccessWindows::_set_unix_permissions(const String &p_file, uint32_t p_permissions) {
@@ -273,7 +273,7 @@ Error FileAccessWindows::_set_hidden_attribute(const String &p_file, bool p_hidd
 // Read-only means no one may write.
 bool FileAccessWindows::_get_read_only_attribute(const String &p_file) {
 	struct stat info;
-	return stat_path(resolve_path(p_file), info) && (info.st_mode & 0222) == 0;
+	return windows_file_stat_path(resolve_path(p_file), info) && (info.st_mode & 0222) == 0;
 }
 
 Error FileAccessWindows::_set_read_only_attribute(const String &p_file, bool p_ro) {

@@ -11,7 +11,7 @@
 namespace {
 
 // The resource path a "uid://" text stands for; empty when the id is not known.
-String path_of_uid(const String &p_uid) {
+String pack_registry_path_of_uid(const String &p_uid) {
 	const ResourceUID *uids = ResourceUID::get_singleton();
 	if (uids == nullptr) {
 		return String();
@@ -62,7 +62,7 @@ PathKey PackRegistry::key_of(const String &p_normalised) {
 }
 
 String PackRegistry::normalise_lookup_path(const String &p_path) {
-	return normalise_path(p_path.begins_with("uid://") ? path_of_uid(p_path) : p_path);
+	return normalise_path(p_path.begins_with("uid://") ? pack_registry_path_of_uid(p_path) : p_path);
 }
 
 PathKey PackRegistry::lookup_key(const String &p_path) {

@@ -50,7 +50,7 @@ const char *Expression::token_name[TK_MAX] = {
 namespace {
 
 // The value of a hexadecimal digit, or -1.
-int32_t hex_digit_value(char32_t p_char) {
+int32_t expression_hex_digit_value(char32_t p_char) {
 	if (p_char >= '0' && p_char <= '9') {
 		return int32_t(p_char - '0');
 	}
@@ -316,7 +316,7 @@ Error Expression::_read_string(char32_t p_quote, Token &r_token) {
 					if (digit == 0) {
 						return _make_error("Unterminated String", r_token);
 					}
-					const int32_t value = hex_digit_value(digit);
+					const int32_t value = expression_hex_digit_value(digit);
 					if (value < 0) {
 						return _make_error("Malformed hex constant in string", r_token);
 					}
@@ -393,7 +393,7 @@ Error Expression::_read_number(char32_t p_first, Token &r_token) {
 				}
 				break;
 			case READING_HEX:
-				if (c != 'x' && c != 'X' && hex_digit_value(c) < 0) {
+				if (c != 'x' && c != 'X' && expression_hex_digit_value(c) < 0) {
 					reading = READING_DONE;
 				}
 				break;

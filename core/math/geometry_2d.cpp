@@ -4,7 +4,7 @@
 
 namespace {
 
-real_t clamp_unit(real_t p_value) {
+real_t geometry_2d_clamp_unit(real_t p_value) {
 	return p_value < 0 ? 0 : (p_value > 1 ? 1 : p_value);
 }
 
@@ -122,22 +122,22 @@ real_t Geometry2D::get_closest_points_between_segments(const Vector2 &p_p1, cons
 		return (r_c1 - r_c2).length();
 	}
 	if (a <= COMPARE_EPSILON) {
-		t = clamp_unit(f / e);
+		t = geometry_2d_clamp_unit(f / e);
 	} else {
 		const real_t c = d1.dot(r);
 		if (e <= COMPARE_EPSILON) {
-			s = clamp_unit(-c / a);
+			s = geometry_2d_clamp_unit(-c / a);
 		} else {
 			const real_t b = d1.dot(d2);
 			const real_t denom = a * e - b * b;
-			s = denom != 0 ? clamp_unit((b * f - c * e) / denom) : 0;
+			s = denom != 0 ? geometry_2d_clamp_unit((b * f - c * e) / denom) : 0;
 			t = (b * s + f) / e;
 			if (t < 0) {
 				t = 0;
-				s = clamp_unit(-c / a);
+				s = geometry_2d_clamp_unit(-c / a);
 			} else if (t > 1) {
 				t = 1;
-				s = clamp_unit((b - c) / a);
+				s = geometry_2d_clamp_unit((b - c) / a);
 			}
 		}
 	}

@@ -6,7 +6,7 @@
 
 namespace {
 
-real_t clamp_unit(real_t p_value) {
+real_t geometry_3d_clamp_unit(real_t p_value) {
 	return p_value < 0 ? 0 : (p_value > 1 ? 1 : p_value);
 }
 
@@ -252,8 +252,8 @@ void Geometry3D::get_closest_points_between_segments(const Vector3 &p_p0, const 
 	const real_t denom = a * c - b * b;
 
 	// s on the first segment once t is fixed at an end of the second.
-	const auto s_for_t0 = [&]() { return clamp_unit(-d / a); };
-	const auto s_for_t1 = [&]() { return clamp_unit((b - d) / a); };
+	const auto s_for_t0 = [&]() { return geometry_3d_clamp_unit(-d / a); };
+	const auto s_for_t1 = [&]() { return geometry_3d_clamp_unit((b - d) / a); };
 
 	real_t s = 0;
 	real_t t = 0;

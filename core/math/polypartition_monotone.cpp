@@ -36,7 +36,7 @@ struct SweepEdge {
 	int32_t serial = -1;
 };
 
-void append_triangle(PartitionPolygonList &r_list, const Vector2 &p_a, const Vector2 &p_b, const Vector2 &p_c) {
+void monotone_append_triangle(PartitionPolygonList &r_list, const Vector2 &p_a, const Vector2 &p_b, const Vector2 &p_c) {
 	PartitionPolygon triangle;
 	triangle.make_triangle(p_a, p_b, p_c);
 	r_list.push_back(triangle);
@@ -491,9 +491,9 @@ int32_t PolygonPartitioner::triangulate_monotone_piece(const PartitionPolygon &p
 				const Vector2 &a = p[order[uint32_t(stack[uint32_t(j)])]];
 				const Vector2 &b = p[order[uint32_t(stack[uint32_t(j + 1)])]];
 				if (side == 1) {
-					append_triangle(r_triangles, b, a, v);
+					monotone_append_triangle(r_triangles, b, a, v);
 				} else {
-					append_triangle(r_triangles, a, b, v);
+					monotone_append_triangle(r_triangles, a, b, v);
 				}
 			}
 			stack.clear();
@@ -509,12 +509,12 @@ int32_t PolygonPartitioner::triangulate_monotone_piece(const PartitionPolygon &p
 				if (!PolygonPartitioner::is_convex(v, below_top, stack_top)) {
 					break;
 				}
-				append_triangle(r_triangles, v, below_top, stack_top);
+				monotone_append_triangle(r_triangles, v, below_top, stack_top);
 			} else {
 				if (!PolygonPartitioner::is_convex(v, stack_top, below_top)) {
 					break;
 				}
-				append_triangle(r_triangles, v, stack_top, below_top);
+				monotone_append_triangle(r_triangles, v, stack_top, below_top);
 			}
 			t--;
 		}
@@ -527,9 +527,9 @@ int32_t PolygonPartitioner::triangulate_monotone_piece(const PartitionPolygon &p
 		const Vector2 &a = p[order[uint32_t(stack[uint32_t(j)])]];
 		const Vector2 &b = p[order[uint32_t(stack[uint32_t(j + 1)])]];
 		if (sides[uint32_t(stack[uint32_t(j + 1)])] == 1) {
-			append_triangle(r_triangles, a, b, v);
+			monotone_append_triangle(r_triangles, a, b, v);
 		} else {
-			append_triangle(r_triangles, b, a, v);
+			monotone_append_triangle(r_triangles, b, a, v);
 		}
 	}
 	return 1;

@@ -5,7 +5,7 @@
 #include <utility>
 
 namespace {
-constexpr real_t HALF_PI = real_t(Math::PI / 2.0);
+constexpr real_t TRANSFORM_2D_HALF_PI = real_t(Math::PI / 2.0);
 } // namespace
 
 Transform2D::Transform2D(real_t p_rotation, const Vector2 &p_position) {
@@ -75,12 +75,12 @@ void Transform2D::set_scale(const Vector2 &p_scale) {
 
 real_t Transform2D::get_skew() const {
 	const real_t det_sign = Math::sign(determinant());
-	return Math::acos(columns[0].normalized().dot(columns[1].normalized() * det_sign)) - HALF_PI;
+	return Math::acos(columns[0].normalized().dot(columns[1].normalized() * det_sign)) - TRANSFORM_2D_HALF_PI;
 }
 
 void Transform2D::set_skew(real_t p_skew) {
 	const real_t det_sign = Math::sign(determinant());
-	columns[1] = columns[0].rotated(HALF_PI + p_skew).normalized() * det_sign * columns[1].length();
+	columns[1] = columns[0].rotated(TRANSFORM_2D_HALF_PI + p_skew).normalized() * det_sign * columns[1].length();
 }
 
 void Transform2D::rotate(real_t p_angle) {

@@ -2,6 +2,7 @@
 
 #include "core/math/expression.h"
 #include "core/reporting/error_macros.h"
+#include "core/string/char_utils.h"
 #include "core/string/vformat.h"
 #include "core/templates/vector.h"
 #include "core/variant/array.h"
@@ -19,10 +20,6 @@ const Vector<String> &input_names() {
 
 bool is_blank(char32_t p_char) {
 	return p_char == ' ' || p_char == '\t' || p_char == '\r' || p_char == '\n';
-}
-
-bool is_digit(char32_t p_char) {
-	return p_char >= '0' && p_char <= '9';
 }
 
 bool is_word_char(char32_t p_char) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int SCORE_SAME_LOCALE = 10;
+constexpr int DOMAIN_SCORE_SAME_LOCALE = 10;
 // A fallback locale shorter than this names no language.
 constexpr int64_t MIN_FALLBACK_LENGTH = 2;
 
@@ -186,7 +186,7 @@ Ref<Translation> TranslationDomain::get_translation_object(const String &p_local
 			continue;
 		}
 		best = translation;
-		if (score == SCORE_SAME_LOCALE) {
+		if (score == DOMAIN_SCORE_SAME_LOCALE) {
 			break;
 		}
 		best_score = score;
@@ -213,7 +213,7 @@ StringName TranslationDomain::_find_message(const String &p_locale, bool p_plura
 			continue;
 		}
 		result = answer;
-		if (score == SCORE_SAME_LOCALE) {
+		if (score == DOMAIN_SCORE_SAME_LOCALE) {
 			break;
 		}
 		best_score = score;

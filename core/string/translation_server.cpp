@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int SCORE_SAME_LOCALE = 10;
+constexpr int SERVER_SCORE_SAME_LOCALE = 10;
 
 const char *const SETTING_TEST_LOCALE = "internationalization/locale/test";
 const char *const SETTING_FALLBACK = "internationalization/locale/fallback";
@@ -128,7 +128,7 @@ String TranslationServer::get_tool_locale() {
 			continue;
 		}
 		best = translation;
-		if (score == SCORE_SAME_LOCALE) {
+		if (score == SERVER_SCORE_SAME_LOCALE) {
 			return locale;
 		}
 		best_score = score;

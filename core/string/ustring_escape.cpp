@@ -164,7 +164,7 @@ bool is_hex_digit(char32_t p_unit) {
 	return (p_unit >= '0' && p_unit <= '9') || (p_unit >= 'a' && p_unit <= 'f') || (p_unit >= 'A' && p_unit <= 'F');
 }
 
-uint32_t hex_digit_value(char32_t p_unit) {
+uint32_t escape_hex_digit_value(char32_t p_unit) {
 	if (p_unit >= '0' && p_unit <= '9') {
 		return p_unit - '0';
 	}
@@ -226,7 +226,7 @@ int64_t read_xml_entity(const char32_t *p_units, int64_t p_left, char32_t &r_uni
 	int64_t i = 2;
 	if (p_units[2] == 'x') {
 		for (i = 3; i < p_left && is_hex_digit(p_units[i]); i++) {
-			value = value > 0x10FFFF ? UNREADABLE : value * 16 + hex_digit_value(p_units[i]);
+			value = value > 0x10FFFF ? UNREADABLE : value * 16 + escape_hex_digit_value(p_units[i]);
 		}
 	} else {
 		for (; i < p_left && is_decimal_digit(p_units[i]); i++) {
@@ -254,7 +254,7 @@ String uri_decoded(const String &p_text, bool p_plus_is_blank) {
 	for (int64_t i = 0; i < length; i++) {
 		const char byte = src[i];
 		if (byte == '%' && i + 2 < length && is_hex_digit(uint8_t(src[i + 1])) && is_hex_digit(uint8_t(src[i + 2]))) {
-			decoded[written++] = char(hex_digit_value(uint8_t(src[i + 1])) * 16 + hex_digit_value(uint8_t(src[i + 2])));
+			decoded[written++] = char(escape_hex_digit_value(uint8_t(src[i + 1])) * 16 + escape_hex_digit_value(uint8_t(src[i + 2])));
 			i += 2;
 		} else if (byte == '+' && p_plus_is_blank) {
 			decoded[written++] = ' ';

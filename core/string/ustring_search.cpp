@@ -29,7 +29,7 @@ inline char32_t unit_of(C p_unit) {
 	return char32_t(std::make_unsigned_t<C>(p_unit));
 }
 
-int64_t byte_length(const char *p_str) {
+int64_t search_byte_length(const char *p_str) {
 	return p_str == nullptr ? 0 : int64_t(strlen(p_str));
 }
 
@@ -346,7 +346,7 @@ int64_t String::find(const String &p_str, int64_t p_from) const {
 }
 
 int64_t String::find(const char *p_str, int64_t p_from) const {
-	return find_forward<false>(*this, p_str, byte_length(p_str), p_from);
+	return find_forward<false>(*this, p_str, search_byte_length(p_str), p_from);
 }
 
 int64_t String::findn(const String &p_str, int64_t p_from) const {
@@ -354,7 +354,7 @@ int64_t String::findn(const String &p_str, int64_t p_from) const {
 }
 
 int64_t String::findn(const char *p_str, int64_t p_from) const {
-	return find_forward<true>(*this, p_str, byte_length(p_str), p_from);
+	return find_forward<true>(*this, p_str, search_byte_length(p_str), p_from);
 }
 
 int64_t String::rfind(const String &p_str, int64_t p_from) const {
@@ -362,7 +362,7 @@ int64_t String::rfind(const String &p_str, int64_t p_from) const {
 }
 
 int64_t String::rfind(const char *p_str, int64_t p_from) const {
-	return find_backward<false>(*this, p_str, byte_length(p_str), p_from);
+	return find_backward<false>(*this, p_str, search_byte_length(p_str), p_from);
 }
 
 int64_t String::rfindn(const String &p_str, int64_t p_from) const {
@@ -370,7 +370,7 @@ int64_t String::rfindn(const String &p_str, int64_t p_from) const {
 }
 
 int64_t String::rfindn(const char *p_str, int64_t p_from) const {
-	return find_backward<true>(*this, p_str, byte_length(p_str), p_from);
+	return find_backward<true>(*this, p_str, search_byte_length(p_str), p_from);
 }
 
 int64_t String::find_character(char32_t p_char, int64_t p_from) const {
@@ -412,7 +412,7 @@ int64_t String::count(const String &p_what, int64_t p_from, int64_t p_to) const 
 }
 
 int64_t String::count(const char *p_what, int64_t p_from, int64_t p_to) const {
-	return count_matches<false>(*this, p_what, byte_length(p_what), p_from, p_to);
+	return count_matches<false>(*this, p_what, search_byte_length(p_what), p_from, p_to);
 }
 
 int64_t String::countn(const String &p_what, int64_t p_from, int64_t p_to) const {
@@ -420,7 +420,7 @@ int64_t String::countn(const String &p_what, int64_t p_from, int64_t p_to) const
 }
 
 int64_t String::countn(const char *p_what, int64_t p_from, int64_t p_to) const {
-	return count_matches<true>(*this, p_what, byte_length(p_what), p_from, p_to);
+	return count_matches<true>(*this, p_what, search_byte_length(p_what), p_from, p_to);
 }
 
 int64_t String::find_any_of(const Vector<String> &p_keys, int64_t p_from, int64_t *r_key) const {
@@ -452,7 +452,7 @@ bool String::begins_with(const String &p_str) const {
 }
 
 bool String::begins_with(const char *p_str) const {
-	return p_str != nullptr && begins_with_units(*this, p_str, byte_length(p_str));
+	return p_str != nullptr && begins_with_units(*this, p_str, search_byte_length(p_str));
 }
 
 bool String::ends_with(const String &p_str) const {
@@ -460,7 +460,7 @@ bool String::ends_with(const String &p_str) const {
 }
 
 bool String::ends_with(const char *p_str) const {
-	return p_str != nullptr && ends_with_units(*this, p_str, byte_length(p_str));
+	return p_str != nullptr && ends_with_units(*this, p_str, search_byte_length(p_str));
 }
 
 bool String::has_quotes() const {
@@ -487,7 +487,7 @@ int64_t String::get_slice_count(const String &p_splitter) const {
 }
 
 int64_t String::get_slice_count(const char *p_splitter) const {
-	return slice_count(*this, p_splitter, byte_length(p_splitter));
+	return slice_count(*this, p_splitter, search_byte_length(p_splitter));
 }
 
 String String::get_slice(const String &p_splitter, int64_t p_slice) const {
@@ -495,7 +495,7 @@ String String::get_slice(const String &p_splitter, int64_t p_slice) const {
 }
 
 String String::get_slice(const char *p_splitter, int64_t p_slice) const {
-	return slice_of(*this, p_splitter, byte_length(p_splitter), p_slice);
+	return slice_of(*this, p_splitter, search_byte_length(p_splitter), p_slice);
 }
 
 String String::get_slicec(char32_t p_splitter, int64_t p_slice) const {
@@ -524,7 +524,7 @@ Vector<String> String::split(const String &p_splitter, bool p_allow_empty, int64
 }
 
 Vector<String> String::split(const char *p_splitter, bool p_allow_empty, int64_t p_maxsplit) const {
-	return split_fields(*this, p_splitter == nullptr ? "" : p_splitter, byte_length(p_splitter), p_allow_empty, p_maxsplit);
+	return split_fields(*this, p_splitter == nullptr ? "" : p_splitter, search_byte_length(p_splitter), p_allow_empty, p_maxsplit);
 }
 
 Vector<String> String::rsplit(const String &p_splitter, bool p_allow_empty, int64_t p_maxsplit) const {
@@ -532,7 +532,7 @@ Vector<String> String::rsplit(const String &p_splitter, bool p_allow_empty, int6
 }
 
 Vector<String> String::rsplit(const char *p_splitter, bool p_allow_empty, int64_t p_maxsplit) const {
-	return rsplit_fields(*this, p_splitter == nullptr ? "" : p_splitter, byte_length(p_splitter), p_allow_empty, p_maxsplit);
+	return rsplit_fields(*this, p_splitter == nullptr ? "" : p_splitter, search_byte_length(p_splitter), p_allow_empty, p_maxsplit);
 }
 
 Vector<String> String::split_whitespace(int64_t p_maxsplit) const {

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int MAX_RECURSION = 100;
+constexpr int ARRAY_SEARCH_MAX_RECURSION = 100;
 
 // The start of a search from the end: a negative start counts from the end once, and one still out
 // of range starts at the last element.
@@ -201,7 +201,7 @@ bool Array::operator<(const Array &p_other) const {
 	if (ordering_exhausted) {
 		return false;
 	}
-	if (ordering_depth >= MAX_RECURSION) {
+	if (ordering_depth >= ARRAY_SEARCH_MAX_RECURSION) {
 		REPORT_ERROR("Max recursion reached");
 		// The rest of the outermost comparison stops at once instead of retrying every branch.
 		ordering_exhausted = true;
@@ -246,7 +246,7 @@ Array Array::recursive_duplicate(bool p_deep, DeepDuplicateMode p_mode, int p_re
 	if (budget.is_spent()) {
 		return new_arr;
 	}
-	if (p_recursion_count > MAX_RECURSION) {
+	if (p_recursion_count > ARRAY_SEARCH_MAX_RECURSION) {
 		budget.charge_report();
 		REPORT_ERROR("Max recursion reached");
 		return new_arr;

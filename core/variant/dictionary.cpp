@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int MAX_RECURSION = 100;
+constexpr int DICTIONARY_MAX_RECURSION = 100;
 
 // Takes one more reference on `p_data`; false when there is no record or its last holder is
 // already freeing it.
@@ -372,7 +372,7 @@ bool Dictionary::recursive_equal(const Dictionary &p_other, int p_recursion_coun
 	if (budget.is_spent()) {
 		return true;
 	}
-	if (p_recursion_count > MAX_RECURSION) {
+	if (p_recursion_count > DICTIONARY_MAX_RECURSION) {
 		budget.charge_report();
 		REPORT_ERROR("Max recursion reached");
 		return true;
@@ -395,7 +395,7 @@ uint32_t Dictionary::recursive_hash(int p_recursion_count) const {
 	if (budget.is_spent()) {
 		return 0;
 	}
-	if (p_recursion_count > MAX_RECURSION) {
+	if (p_recursion_count > DICTIONARY_MAX_RECURSION) {
 		budget.charge_report();
 		REPORT_ERROR("Max recursion reached");
 		return 0;
@@ -483,7 +483,7 @@ SideRule side_rule(const ContainerTypeValidate &p_to, const ContainerTypeValidat
 }
 
 // Builds a value of p_type from p_from through the constructor table.
-bool construct_as(Variant::Type p_type, const Variant &p_from, Variant &r_result) {
+bool dictionary_construct_as(Variant::Type p_type, const Variant &p_from, Variant &r_result) {
 	const Variant *args[1] = { &p_from };
 	Callable::CallError ce;
 	Variant::construct(p_type, r_result, args, 1, ce);
@@ -534,7 +534,7 @@ public:
 				}
 				[[fallthrough]];
 			case SideRule::CONVERT_ALL:
-				if (!construct_as(to.type, p_item, r_item)) {
+				if (!dictionary_construct_as(to.type, p_item, r_item)) {
 					report_assign("Condition \"ce.error\" is true.", refusal(p_index, p_item));
 					return false;
 				}

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int MAX_RECURSION = 100;
+constexpr int DICTIONARY_OPERATIONS_MAX_RECURSION = 100;
 
 // Whether entry A goes before entry B: the less-than operator on their keys, false where it fails.
 bool dictionary_entry_goes_before(const KeyValue<Variant, Variant> &p_a, const KeyValue<Variant, Variant> &p_b) {
@@ -69,7 +69,7 @@ Dictionary Dictionary::recursive_duplicate(bool p_deep, DeepDuplicateMode p_mode
 	if (budget.is_spent()) {
 		return copy;
 	}
-	if (p_recursion_count > MAX_RECURSION) {
+	if (p_recursion_count > DICTIONARY_OPERATIONS_MAX_RECURSION) {
 		budget.charge_report();
 		REPORT_ERROR("Max recursion reached");
 		return copy;

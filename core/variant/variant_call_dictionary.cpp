@@ -80,31 +80,31 @@ void bind_dictionary(const char *p_name, BuiltinMethodKind p_kind = BuiltinMetho
 	register_fixed_builtin_method<Dictionary, F>(Variant::DICTIONARY, p_name, p_kind, p_defaults);
 }
 
-constexpr BuiltinMethodKind MUTATING = BuiltinMethodKind::MUTATING;
-constexpr BuiltinMethodKind CONST = BuiltinMethodKind::CONST;
+constexpr BuiltinMethodKind DICTIONARY_MUTATING = BuiltinMethodKind::MUTATING;
+constexpr BuiltinMethodKind DICTIONARY_CONST = BuiltinMethodKind::CONST;
 
 } // namespace
 
 void register_builtin_methods_dictionary() {
 	bind_dictionary<&Dictionary::size>("size");
 	bind_dictionary<&Dictionary::is_empty>("is_empty");
-	bind_dictionary<dictionary_clear>("clear", MUTATING);
-	bind_dictionary<dictionary_assign>("assign", MUTATING);
-	bind_dictionary<dictionary_sort>("sort", MUTATING);
-	bind_dictionary<dictionary_merge>("merge", MUTATING, defaults_bool(false));
-	bind_dictionary<dictionary_merged>("merged", CONST, defaults_bool(false));
+	bind_dictionary<dictionary_clear>("clear", DICTIONARY_MUTATING);
+	bind_dictionary<dictionary_assign>("assign", DICTIONARY_MUTATING);
+	bind_dictionary<dictionary_sort>("sort", DICTIONARY_MUTATING);
+	bind_dictionary<dictionary_merge>("merge", DICTIONARY_MUTATING, defaults_bool(false));
+	bind_dictionary<dictionary_merged>("merged", DICTIONARY_CONST, defaults_bool(false));
 	bind_dictionary<&Dictionary::has>("has");
 	bind_dictionary<&Dictionary::has_all>("has_all");
 	bind_dictionary<&Dictionary::find_key>("find_key");
-	bind_dictionary<dictionary_erase>("erase", MUTATING);
+	bind_dictionary<dictionary_erase>("erase", DICTIONARY_MUTATING);
 	bind_dictionary<&Dictionary::hash>("hash");
 	bind_dictionary<&Dictionary::keys>("keys");
 	bind_dictionary<&Dictionary::values>("values");
-	bind_dictionary<dictionary_duplicate>("duplicate", CONST, defaults_bool(false));
-	bind_dictionary<duplicate_deep>("duplicate_deep", CONST, defaults_int(DEEP_DUPLICATE_INTERNAL));
-	bind_dictionary<dictionary_get>("get", CONST, defaults_variant(Variant()));
-	bind_dictionary<get_or_add>("get_or_add", MUTATING, defaults_variant(Variant()));
-	bind_dictionary<dictionary_set>("set", MUTATING);
+	bind_dictionary<dictionary_duplicate>("duplicate", DICTIONARY_CONST, defaults_bool(false));
+	bind_dictionary<duplicate_deep>("duplicate_deep", DICTIONARY_CONST, defaults_int(DEEP_DUPLICATE_INTERNAL));
+	bind_dictionary<dictionary_get>("get", DICTIONARY_CONST, defaults_variant(Variant()));
+	bind_dictionary<get_or_add>("get_or_add", DICTIONARY_MUTATING, defaults_variant(Variant()));
+	bind_dictionary<dictionary_set>("set", DICTIONARY_MUTATING);
 	bind_dictionary<&Dictionary::is_typed>("is_typed");
 	bind_dictionary<&Dictionary::is_typed_key>("is_typed_key");
 	bind_dictionary<&Dictionary::is_typed_value>("is_typed_value");
@@ -117,7 +117,7 @@ void register_builtin_methods_dictionary() {
 	bind_dictionary<&Dictionary::get_typed_value_class_name>("get_typed_value_class_name");
 	bind_dictionary<&Dictionary::get_typed_key_script>("get_typed_key_script");
 	bind_dictionary<&Dictionary::get_typed_value_script>("get_typed_value_script");
-	bind_dictionary<dictionary_make_read_only>("make_read_only", MUTATING);
+	bind_dictionary<dictionary_make_read_only>("make_read_only", DICTIONARY_MUTATING);
 	bind_dictionary<&Dictionary::is_read_only>("is_read_only");
 	bind_dictionary<dictionary_recursive_equal>("recursive_equal");
 }

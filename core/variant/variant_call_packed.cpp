@@ -169,39 +169,39 @@ bool packed_erase(Vector<E> &p_instance, const E &p_value) {
 	return true;
 }
 
-constexpr PackedMethodKind CONST = PackedMethodKind::CONST;
-constexpr PackedMethodKind MUTATING = PackedMethodKind::MUTATING;
+constexpr PackedMethodKind PACKED_CONST = PackedMethodKind::CONST;
+constexpr PackedMethodKind PACKED_MUTATING = PackedMethodKind::MUTATING;
 
 template <class E>
 void register_get() {
-	register_packed_method<&packed_get<E>>("get", CONST);
+	register_packed_method<&packed_get<E>>("get", PACKED_CONST);
 }
 
 // set is the registry's own function: a general call leaves the caller's result as it was.
 template <class E>
 void register_set() {
-	register_packed_method<&packed_set<E>, PackedResultHandling::KEEP_WITHOUT_RESULT>("set", MUTATING);
+	register_packed_method<&packed_set<E>, PackedResultHandling::KEEP_WITHOUT_RESULT>("set", PACKED_MUTATING);
 }
 
 // Every method of one packed type after get and set, PackedByteArray's own methods excepted.
 template <class E>
 void register_shared_methods() {
-	register_packed_method<&packed_size<E>>("size", CONST);
-	register_packed_method<&packed_is_empty<E>>("is_empty", CONST);
-	register_packed_method<&packed_push_back<E>>("push_back", MUTATING);
-	register_packed_method<&packed_push_back<E>>("append", MUTATING);
-	register_packed_method<&packed_append_array<E>>("append_array", MUTATING);
-	register_packed_method<&packed_remove_at<E>>("remove_at", MUTATING);
-	register_packed_method<&packed_insert<E>>("insert", MUTATING);
-	register_packed_method<&packed_fill<E>>("fill", MUTATING);
-	register_packed_method<&packed_resize<E>>("resize", MUTATING);
-	register_packed_method<&packed_clear<E>>("clear", MUTATING);
-	register_packed_method<&packed_has<E>>("has", CONST);
+	register_packed_method<&packed_size<E>>("size", PACKED_CONST);
+	register_packed_method<&packed_is_empty<E>>("is_empty", PACKED_CONST);
+	register_packed_method<&packed_push_back<E>>("push_back", PACKED_MUTATING);
+	register_packed_method<&packed_push_back<E>>("append", PACKED_MUTATING);
+	register_packed_method<&packed_append_array<E>>("append_array", PACKED_MUTATING);
+	register_packed_method<&packed_remove_at<E>>("remove_at", PACKED_MUTATING);
+	register_packed_method<&packed_insert<E>>("insert", PACKED_MUTATING);
+	register_packed_method<&packed_fill<E>>("fill", PACKED_MUTATING);
+	register_packed_method<&packed_resize<E>>("resize", PACKED_MUTATING);
+	register_packed_method<&packed_clear<E>>("clear", PACKED_MUTATING);
+	register_packed_method<&packed_has<E>>("has", PACKED_CONST);
 	register_packed_order_and_copy_methods(PackedFamily<E>::ARRAY_TYPE);
-	register_packed_method<&packed_find<E>>("find", CONST, defaults_int(0));
-	register_packed_method<&packed_rfind<E>>("rfind", CONST, defaults_int(-1));
-	register_packed_method<&packed_count<E>>("count", CONST);
-	register_packed_method<&packed_erase<E>>("erase", MUTATING);
+	register_packed_method<&packed_find<E>>("find", PACKED_CONST, defaults_int(0));
+	register_packed_method<&packed_rfind<E>>("rfind", PACKED_CONST, defaults_int(-1));
+	register_packed_method<&packed_count<E>>("count", PACKED_CONST);
+	register_packed_method<&packed_erase<E>>("erase", PACKED_MUTATING);
 }
 
 } // namespace

@@ -23,17 +23,17 @@ PackedByteArray to_wchar_buffer(const String &p_base) { return p_base.to_wchar_b
 PackedByteArray to_multibyte_char_buffer(const String &p_base, const String &p_encoding) {
 	return p_base.to_multibyte_char_buffer(p_encoding);
 }
-PackedByteArray hex_decode(const String &p_base) { return p_base.hex_decode(); }
+PackedByteArray string_hex_decode(const String &p_base) { return p_base.hex_decode(); }
 
 // Static constructors. Bases and decimals are 32-bit; the values of num_uint64 and humanize_size
 // are the script integer's 64 bits read as unsigned.
 
 String num_scientific(double p_value) { return String::num_scientific(p_value); }
 String num(double p_value, int32_t p_decimals) { return String::num(p_value, p_decimals); }
-String num_int64(int64_t p_value, int32_t p_base, bool p_capitalize) {
+String string_num_int64(int64_t p_value, int32_t p_base, bool p_capitalize) {
 	return String::num_int64(p_value, p_base, p_capitalize);
 }
-String num_uint64(uint64_t p_value, int32_t p_base, bool p_capitalize) {
+String string_num_uint64(uint64_t p_value, int32_t p_base, bool p_capitalize) {
 	return String::num_uint64(p_value, p_base, p_capitalize);
 }
 String chr(char32_t p_char) { return String::chr(p_char); }
@@ -44,7 +44,7 @@ uint32_t name_hash(const StringName &p_base) { return p_base.hash(); }
 
 // A const method of String, then its STRING_NAME twin with the same signature and defaults.
 template <auto F>
-void bind(const char *p_name, const Vector<Variant> &p_defaults = Vector<Variant>()) {
+void bind_string_buffers(const char *p_name, const Vector<Variant> &p_defaults = Vector<Variant>()) {
 	register_builtin_method(BuiltinMethodEntries<String, F>::binding(Variant::STRING, p_name, true), Vector<String>(),
 			p_defaults);
 	register_builtin_method(BuiltinMethodEntries<StringName, F>::binding(Variant::STRING_NAME, p_name, true),
@@ -60,18 +60,18 @@ void bind_static(const char *p_name, const Vector<Variant> &p_defaults = Vector<
 } // namespace
 
 void register_builtin_string_buffer_methods() {
-	bind<to_ascii_buffer>("to_ascii_buffer");
-	bind<to_utf8_buffer>("to_utf8_buffer");
-	bind<to_utf16_buffer>("to_utf16_buffer");
-	bind<to_utf32_buffer>("to_utf32_buffer");
-	bind<to_wchar_buffer>("to_wchar_buffer");
-	bind<to_multibyte_char_buffer>("to_multibyte_char_buffer", { String() });
-	bind<hex_decode>("hex_decode");
+	bind_string_buffers<to_ascii_buffer>("to_ascii_buffer");
+	bind_string_buffers<to_utf8_buffer>("to_utf8_buffer");
+	bind_string_buffers<to_utf16_buffer>("to_utf16_buffer");
+	bind_string_buffers<to_utf32_buffer>("to_utf32_buffer");
+	bind_string_buffers<to_wchar_buffer>("to_wchar_buffer");
+	bind_string_buffers<to_multibyte_char_buffer>("to_multibyte_char_buffer", { String() });
+	bind_string_buffers<string_hex_decode>("hex_decode");
 
 	bind_static<num_scientific>("num_scientific");
 	bind_static<num>("num", { -1 });
-	bind_static<num_int64>("num_int64", { 10, false });
-	bind_static<num_uint64>("num_uint64", { 10, false });
+	bind_static<string_num_int64>("num_int64", { 10, false });
+	bind_static<string_num_uint64>("num_uint64", { 10, false });
 	bind_static<chr>("chr");
 	bind_static<humanize_size>("humanize_size");
 

@@ -30,16 +30,16 @@ bool is_valid_unicode_identifier(const String &p_base) { return p_base.is_valid_
 
 // Number parsing, padding and affixes.
 
-bool is_valid_int(const String &p_base) { return p_base.is_valid_int(); }
+bool string_is_valid_int(const String &p_base) { return p_base.is_valid_int(); }
 bool is_valid_float(const String &p_base) { return p_base.is_valid_float(); }
 bool is_valid_hex_number(const String &p_base, bool p_with_prefix) { return p_base.is_valid_hex_number(p_with_prefix); }
 bool is_valid_html_color(const String &p_base) { return p_base.is_valid_html_color(); }
 bool is_valid_ip_address(const String &p_base) { return p_base.is_valid_ip_address(); }
 bool is_valid_filename(const String &p_base) { return p_base.is_valid_filename(); }
-int64_t to_int(const String &p_base) { return p_base.to_int(); }
+int64_t string_to_int(const String &p_base) { return p_base.to_int(); }
 double to_float(const String &p_base) { return p_base.to_float(); }
-int64_t hex_to_int(const String &p_base) { return p_base.hex_to_int(); }
-int64_t bin_to_int(const String &p_base) { return p_base.bin_to_int(); }
+int64_t string_hex_to_int(const String &p_base) { return p_base.hex_to_int(); }
+int64_t string_bin_to_int(const String &p_base) { return p_base.bin_to_int(); }
 String lpad(const String &p_base, int32_t p_min_length, const String &p_fill) {
 	return p_base.lpad(p_min_length, p_fill);
 }
@@ -53,7 +53,7 @@ String trim_suffix(const String &p_base, const String &p_suffix) { return p_base
 
 // A const method of String, then its STRING_NAME twin with the same signature and defaults.
 template <auto F>
-void bind(const char *p_name, const Vector<Variant> &p_defaults = Vector<Variant>()) {
+void bind_string_escapes(const char *p_name, const Vector<Variant> &p_defaults = Vector<Variant>()) {
 	register_builtin_method(BuiltinMethodEntries<String, F>::binding(Variant::STRING, p_name, true), Vector<String>(),
 			p_defaults);
 	register_builtin_method(BuiltinMethodEntries<StringName, F>::binding(Variant::STRING_NAME, p_name, true),
@@ -63,35 +63,35 @@ void bind(const char *p_name, const Vector<Variant> &p_defaults = Vector<Variant
 } // namespace
 
 void register_builtin_string_escape_methods() {
-	bind<xml_escape>("xml_escape", { false });
-	bind<xml_unescape>("xml_unescape");
-	bind<uri_encode>("uri_encode");
-	bind<uri_decode>("uri_decode");
-	bind<uri_file_decode>("uri_file_decode");
-	bind<c_escape>("c_escape");
-	bind<c_unescape>("c_unescape");
-	bind<json_escape>("json_escape");
-	bind<validate_node_name>("validate_node_name");
-	bind<validate_filename>("validate_filename");
-	bind<is_valid_ascii_identifier>("is_valid_ascii_identifier");
-	bind<is_valid_unicode_identifier>("is_valid_unicode_identifier");
+	bind_string_escapes<xml_escape>("xml_escape", { false });
+	bind_string_escapes<xml_unescape>("xml_unescape");
+	bind_string_escapes<uri_encode>("uri_encode");
+	bind_string_escapes<uri_decode>("uri_decode");
+	bind_string_escapes<uri_file_decode>("uri_file_decode");
+	bind_string_escapes<c_escape>("c_escape");
+	bind_string_escapes<c_unescape>("c_unescape");
+	bind_string_escapes<json_escape>("json_escape");
+	bind_string_escapes<validate_node_name>("validate_node_name");
+	bind_string_escapes<validate_filename>("validate_filename");
+	bind_string_escapes<is_valid_ascii_identifier>("is_valid_ascii_identifier");
+	bind_string_escapes<is_valid_unicode_identifier>("is_valid_unicode_identifier");
 	// The older name of the ASCII test.
-	bind<is_valid_ascii_identifier>("is_valid_identifier");
+	bind_string_escapes<is_valid_ascii_identifier>("is_valid_identifier");
 
-	bind<is_valid_int>("is_valid_int");
-	bind<is_valid_float>("is_valid_float");
-	bind<is_valid_hex_number>("is_valid_hex_number", { false });
-	bind<is_valid_html_color>("is_valid_html_color");
-	bind<is_valid_ip_address>("is_valid_ip_address");
-	bind<is_valid_filename>("is_valid_filename");
-	bind<to_int>("to_int");
-	bind<to_float>("to_float");
-	bind<hex_to_int>("hex_to_int");
-	bind<bin_to_int>("bin_to_int");
-	bind<lpad>("lpad", { String(" ") });
-	bind<rpad>("rpad", { String(" ") });
-	bind<pad_decimals>("pad_decimals");
-	bind<pad_zeros>("pad_zeros");
-	bind<trim_prefix>("trim_prefix");
-	bind<trim_suffix>("trim_suffix");
+	bind_string_escapes<string_is_valid_int>("is_valid_int");
+	bind_string_escapes<is_valid_float>("is_valid_float");
+	bind_string_escapes<is_valid_hex_number>("is_valid_hex_number", { false });
+	bind_string_escapes<is_valid_html_color>("is_valid_html_color");
+	bind_string_escapes<is_valid_ip_address>("is_valid_ip_address");
+	bind_string_escapes<is_valid_filename>("is_valid_filename");
+	bind_string_escapes<string_to_int>("to_int");
+	bind_string_escapes<to_float>("to_float");
+	bind_string_escapes<string_hex_to_int>("hex_to_int");
+	bind_string_escapes<string_bin_to_int>("bin_to_int");
+	bind_string_escapes<lpad>("lpad", { String(" ") });
+	bind_string_escapes<rpad>("rpad", { String(" ") });
+	bind_string_escapes<pad_decimals>("pad_decimals");
+	bind_string_escapes<pad_zeros>("pad_zeros");
+	bind_string_escapes<trim_prefix>("trim_prefix");
+	bind_string_escapes<trim_suffix>("trim_suffix");
 }

@@ -66,7 +66,7 @@ void bind_string_only(const char *p_name) {
 
 // A const method of String, then its STRING_NAME twin with the same signature and defaults.
 template <auto F>
-void bind(const char *p_name, const Vector<Variant> &p_defaults = Vector<Variant>()) {
+void bind_string_paths(const char *p_name, const Vector<Variant> &p_defaults = Vector<Variant>()) {
 	register_builtin_method(BuiltinMethodEntries<String, F>::binding(Variant::STRING, p_name, true), Vector<String>(),
 			p_defaults);
 	register_builtin_method(BuiltinMethodEntries<StringName, F>::binding(Variant::STRING_NAME, p_name, true),
@@ -76,38 +76,38 @@ void bind(const char *p_name, const Vector<Variant> &p_defaults = Vector<Variant
 } // namespace
 
 void register_builtin_string_path_methods() {
-	bind<split>("split", { String(), true, 0 });
-	bind<rsplit>("rsplit", { String(), true, 0 });
-	bind<split_floats>("split_floats", { true });
-	bind<join>("join");
-	bind<to_upper>("to_upper");
-	bind<to_lower>("to_lower");
-	bind<left>("left");
-	bind<right>("right");
-	bind<strip_edges>("strip_edges", { true, true });
-	bind<strip_escapes>("strip_escapes");
-	bind<lstrip>("lstrip");
-	bind<rstrip>("rstrip");
-	bind<get_extension>("get_extension");
-	bind<get_basename>("get_basename");
-	bind<path_join>("path_join");
+	bind_string_paths<split>("split", { String(), true, 0 });
+	bind_string_paths<rsplit>("rsplit", { String(), true, 0 });
+	bind_string_paths<split_floats>("split_floats", { true });
+	bind_string_paths<join>("join");
+	bind_string_paths<to_upper>("to_upper");
+	bind_string_paths<to_lower>("to_lower");
+	bind_string_paths<left>("left");
+	bind_string_paths<right>("right");
+	bind_string_paths<strip_edges>("strip_edges", { true, true });
+	bind_string_paths<strip_escapes>("strip_escapes");
+	bind_string_paths<lstrip>("lstrip");
+	bind_string_paths<rstrip>("rstrip");
+	bind_string_paths<get_extension>("get_extension");
+	bind_string_paths<get_basename>("get_basename");
+	bind_string_paths<path_join>("path_join");
 
-	bind<unicode_at>("unicode_at");
-	bind<indent>("indent");
-	bind<dedent>("dedent");
+	bind_string_paths<unicode_at>("unicode_at");
+	bind_string_paths<indent>("indent");
+	bind_string_paths<dedent>("dedent");
 	bind_string_only<hash>("hash");
-	bind<md5_text>("md5_text");
-	bind<sha1_text>("sha1_text");
-	bind<sha256_text>("sha256_text");
-	bind<md5_buffer>("md5_buffer");
-	bind<sha1_buffer>("sha1_buffer");
-	bind<sha256_buffer>("sha256_buffer");
-	bind<is_empty>("is_empty");
-	bind<contains>("contains");
-	bind<containsn>("containsn");
-	bind<is_absolute_path>("is_absolute_path");
-	bind<is_relative_path>("is_relative_path");
-	bind<simplify_path>("simplify_path");
-	bind<get_base_dir>("get_base_dir");
-	bind<get_file>("get_file");
+	bind_string_paths<md5_text>("md5_text");
+	bind_string_paths<sha1_text>("sha1_text");
+	bind_string_paths<sha256_text>("sha256_text");
+	bind_string_paths<md5_buffer>("md5_buffer");
+	bind_string_paths<sha1_buffer>("sha1_buffer");
+	bind_string_paths<sha256_buffer>("sha256_buffer");
+	bind_string_paths<is_empty>("is_empty");
+	bind_string_paths<contains>("contains");
+	bind_string_paths<containsn>("containsn");
+	bind_string_paths<is_absolute_path>("is_absolute_path");
+	bind_string_paths<is_relative_path>("is_relative_path");
+	bind_string_paths<simplify_path>("simplify_path");
+	bind_string_paths<get_base_dir>("get_base_dir");
+	bind_string_paths<get_file>("get_file");
 }

@@ -261,7 +261,7 @@ Variant::operator NodePath() const {
 
 namespace {
 
-int32_t truncated(real_t p_value) {
+int32_t convert_truncated(real_t p_value) {
 	return Math::float_to_int<int32_t>(p_value);
 }
 
@@ -298,13 +298,13 @@ Variant::operator Vector2i() const {
 	switch (type) {
 		case VECTOR2: {
 			const Vector2 &v = *_payload_as<Vector2>();
-			return Vector2i(truncated(v.x), truncated(v.y));
+			return Vector2i(convert_truncated(v.x), convert_truncated(v.y));
 		}
 		case VECTOR2I:
 			return *_payload_as<Vector2i>();
 		case VECTOR3: {
 			const Vector3 &v = *_payload_as<Vector3>();
-			return Vector2i(truncated(v.x), truncated(v.y));
+			return Vector2i(convert_truncated(v.x), convert_truncated(v.y));
 		}
 		case VECTOR3I: {
 			const Vector3i &v = *_payload_as<Vector3i>();
@@ -312,7 +312,7 @@ Variant::operator Vector2i() const {
 		}
 		case VECTOR4: {
 			const Vector4 &v = *_payload_as<Vector4>();
-			return Vector2i(truncated(v.x), truncated(v.y));
+			return Vector2i(convert_truncated(v.x), convert_truncated(v.y));
 		}
 		case VECTOR4I: {
 			const Vector4i &v = *_payload_as<Vector4i>();
@@ -354,7 +354,7 @@ Variant::operator Vector3i() const {
 	switch (type) {
 		case VECTOR2: {
 			const Vector2 &v = *_payload_as<Vector2>();
-			return Vector3i(truncated(v.x), truncated(v.y), 0);
+			return Vector3i(convert_truncated(v.x), convert_truncated(v.y), 0);
 		}
 		case VECTOR2I: {
 			const Vector2i &v = *_payload_as<Vector2i>();
@@ -362,13 +362,13 @@ Variant::operator Vector3i() const {
 		}
 		case VECTOR3: {
 			const Vector3 &v = *_payload_as<Vector3>();
-			return Vector3i(truncated(v.x), truncated(v.y), truncated(v.z));
+			return Vector3i(convert_truncated(v.x), convert_truncated(v.y), convert_truncated(v.z));
 		}
 		case VECTOR3I:
 			return *_payload_as<Vector3i>();
 		case VECTOR4: {
 			const Vector4 &v = *_payload_as<Vector4>();
-			return Vector3i(truncated(v.x), truncated(v.y), truncated(v.z));
+			return Vector3i(convert_truncated(v.x), convert_truncated(v.y), convert_truncated(v.z));
 		}
 		case VECTOR4I: {
 			const Vector4i &v = *_payload_as<Vector4i>();
@@ -410,7 +410,7 @@ Variant::operator Vector4i() const {
 	switch (type) {
 		case VECTOR2: {
 			const Vector2 &v = *_payload_as<Vector2>();
-			return Vector4i(truncated(v.x), truncated(v.y), 0, 0);
+			return Vector4i(convert_truncated(v.x), convert_truncated(v.y), 0, 0);
 		}
 		case VECTOR2I: {
 			const Vector2i &v = *_payload_as<Vector2i>();
@@ -418,7 +418,7 @@ Variant::operator Vector4i() const {
 		}
 		case VECTOR3: {
 			const Vector3 &v = *_payload_as<Vector3>();
-			return Vector4i(truncated(v.x), truncated(v.y), truncated(v.z), 0);
+			return Vector4i(convert_truncated(v.x), convert_truncated(v.y), convert_truncated(v.z), 0);
 		}
 		case VECTOR3I: {
 			const Vector3i &v = *_payload_as<Vector3i>();
@@ -426,7 +426,7 @@ Variant::operator Vector4i() const {
 		}
 		case VECTOR4: {
 			const Vector4 &v = *_payload_as<Vector4>();
-			return Vector4i(truncated(v.x), truncated(v.y), truncated(v.z), truncated(v.w));
+			return Vector4i(convert_truncated(v.x), convert_truncated(v.y), convert_truncated(v.z), convert_truncated(v.w));
 		}
 		case VECTOR4I:
 			return *_payload_as<Vector4i>();
@@ -452,7 +452,7 @@ Variant::operator Rect2i() const {
 	switch (type) {
 		case RECT2: {
 			const Rect2 &r = *_payload_as<Rect2>();
-			return Rect2i(truncated(r.position.x), truncated(r.position.y), truncated(r.size.x), truncated(r.size.y));
+			return Rect2i(convert_truncated(r.position.x), convert_truncated(r.position.y), convert_truncated(r.size.x), convert_truncated(r.size.y));
 		}
 		case RECT2I:
 			return *_payload_as<Rect2i>();

@@ -217,7 +217,7 @@ Transform3D transform_3d_product(const Transform3D &p_left, const Transform3D &p
 
 // A normal that is not finite or has no length becomes zero, so a degenerate basis gives the plane
 // with normal (0, 0, 0) and distance 0.
-Vector3 normalized_or_zero(const Vector3 &p_normal) {
+Vector3 products_normalized_or_zero(const Vector3 &p_normal) {
 	const float length_squared = p_normal.x * p_normal.x + p_normal.y * p_normal.y + p_normal.z * p_normal.z;
 	if (!p_normal.is_finite() || length_squared == 0.0f) {
 		return Vector3();
@@ -228,7 +228,7 @@ Vector3 normalized_or_zero(const Vector3 &p_normal) {
 
 Plane plane_forward(const Transform3D &p_transform, const Plane &p_plane) {
 	const Basis m = p_transform.basis.inverse().transposed();
-	const Vector3 normal = normalized_or_zero(m.xform(p_plane.normal));
+	const Vector3 normal = products_normalized_or_zero(m.xform(p_plane.normal));
 	const Vector3 point = point_forward(p_transform, p_plane.normal * p_plane.d);
 	return Plane(normal, normal.dot(point));
 }
@@ -236,7 +236,7 @@ Plane plane_forward(const Transform3D &p_transform, const Plane &p_plane) {
 Plane plane_backward(const Plane &p_plane, const Transform3D &p_transform) {
 	const Transform3D inverse = p_transform.affine_inverse();
 	const Basis m = p_transform.basis.transposed();
-	const Vector3 normal = normalized_or_zero(m.xform(p_plane.normal));
+	const Vector3 normal = products_normalized_or_zero(m.xform(p_plane.normal));
 	const Vector3 point = point_forward(inverse, p_plane.normal * p_plane.d);
 	return Plane(normal, normal.dot(point));
 }

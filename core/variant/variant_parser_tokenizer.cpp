@@ -372,7 +372,7 @@ Error read_number_or_identifier(VariantParser::Stream *p_stream, VariantParser::
 	return token_error(r_token, r_err_str, "Unexpected character");
 }
 
-bool skip_comment(VariantParser::Stream *p_stream, int32_t &r_line) {
+bool tokenizer_skip_comment(VariantParser::Stream *p_stream, int32_t &r_line) {
 	while (true) {
 		const char32_t ch = p_stream->next_char();
 		if (p_stream->at_end()) {
@@ -439,7 +439,7 @@ Error VariantParser::get_token(Stream *p_stream, ValueToken &r_token, int32_t &r
 				r_token.kind = TOKEN_EQUAL;
 				return OK;
 			case ';':
-				if (!skip_comment(p_stream, r_line)) {
+				if (!tokenizer_skip_comment(p_stream, r_line)) {
 					r_token.kind = TOKEN_EOF;
 					return OK;
 				}

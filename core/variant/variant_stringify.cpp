@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int MAX_RECURSION = 100;
+constexpr int STRINGIFY_MAX_RECURSION = 100;
 
 // One printing call may visit this many elements in all. Containers that share elements print them
 // once per path, so nested sharing (an array holding itself twice) grows exponentially with depth;
@@ -253,7 +253,7 @@ public:
 	}
 
 	void write_array_value(const Array &p_array, int p_recursion_count) {
-		if (p_recursion_count > MAX_RECURSION) {
+		if (p_recursion_count > STRINGIFY_MAX_RECURSION) {
 			report_depth("Condition \"recursion_count > 100\" is true. Returning: \"[...]\"",
 					"Maximum array recursion reached!");
 			work += REPORT_WORK;
@@ -282,7 +282,7 @@ public:
 	}
 
 	void write_dictionary_value(const Dictionary &p_dictionary, int p_recursion_count) {
-		if (p_recursion_count > MAX_RECURSION) {
+		if (p_recursion_count > STRINGIFY_MAX_RECURSION) {
 			report_depth("Condition \"recursion_count > 100\" is true. Returning: \"{ ... }\"",
 					"Maximum dictionary recursion reached!");
 			work += REPORT_WORK;

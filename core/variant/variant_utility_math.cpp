@@ -22,7 +22,7 @@ constexpr const char *NUMERIC_ARGUMENT_MESSAGE = "Argument \"x\" must be \"int\"
 												 "\"Vector2i\", \"Vector3\", \"Vector3i\", \"Vector4\", or "
 												 "\"Vector4i\".";
 
-void set_invalid_argument(CallError &r_error, int32_t p_argument, Variant::Type p_expected) {
+void math_set_invalid_argument(CallError &r_error, int32_t p_argument, Variant::Type p_expected) {
 	r_error.error = CallError::CALL_ERROR_INVALID_ARGUMENT;
 	r_error.argument = p_argument;
 	r_error.expected = p_expected;
@@ -30,7 +30,7 @@ void set_invalid_argument(CallError &r_error, int32_t p_argument, Variant::Type 
 
 // The wrong type for a numeric polymorphic function: the message is the result.
 Variant refuse_numeric_argument(CallError &r_error) {
-	set_invalid_argument(r_error, 0, Variant::NIL);
+	math_set_invalid_argument(r_error, 0, Variant::NIL);
 	return Variant(String(NUMERIC_ARGUMENT_MESSAGE));
 }
 
@@ -50,7 +50,7 @@ bool is_numeric_type(Variant::Type p_type) {
 	}
 }
 
-int64_t to_int(double p_value) {
+int64_t math_to_int(double p_value) {
 	return Math::float_to_int<int64_t>(p_value);
 }
 
@@ -87,7 +87,7 @@ int64_t posmod(int64_t p_x, int64_t p_y) { return Math::posmod(p_x, p_y); }
 
 // Rounding, magnitude and sign of any numeric type.
 
-Variant floor(CallError &r_error, const Variant &p_x) {
+Variant math_floor(CallError &r_error, const Variant &p_x) {
 	switch (p_x.get_type()) {
 		case Variant::INT:
 		case Variant::VECTOR2I:
@@ -107,7 +107,7 @@ Variant floor(CallError &r_error, const Variant &p_x) {
 	}
 }
 double floorf(double p_x) { return std::floor(p_x); }
-int64_t floori(double p_x) { return to_int(std::floor(p_x)); }
+int64_t floori(double p_x) { return math_to_int(std::floor(p_x)); }
 
 Variant ceil(CallError &r_error, const Variant &p_x) {
 	switch (p_x.get_type()) {
@@ -129,7 +129,7 @@ Variant ceil(CallError &r_error, const Variant &p_x) {
 	}
 }
 double ceilf(double p_x) { return std::ceil(p_x); }
-int64_t ceili(double p_x) { return to_int(std::ceil(p_x)); }
+int64_t ceili(double p_x) { return math_to_int(std::ceil(p_x)); }
 
 Variant round(CallError &r_error, const Variant &p_x) {
 	switch (p_x.get_type()) {
@@ -151,7 +151,7 @@ Variant round(CallError &r_error, const Variant &p_x) {
 	}
 }
 double roundf(double p_x) { return std::round(p_x); }
-int64_t roundi(double p_x) { return to_int(std::round(p_x)); }
+int64_t roundi(double p_x) { return math_to_int(std::round(p_x)); }
 
 Variant abs(CallError &r_error, const Variant &p_x) {
 	switch (p_x.get_type()) {
@@ -214,17 +214,17 @@ Variant snapped(CallError &r_error, const Variant &p_x, const Variant &p_step) {
 	}
 	if (step_type != x_type) {
 		if (x_type != Variant::INT && x_type != Variant::FLOAT) {
-			set_invalid_argument(r_error, 1, x_type);
+			math_set_invalid_argument(r_error, 1, x_type);
 			return Variant();
 		}
 		if (step_type != Variant::INT && step_type != Variant::FLOAT) {
-			set_invalid_argument(r_error, 1, Variant::NIL);
+			math_set_invalid_argument(r_error, 1, Variant::NIL);
 			return Variant(String("Argument \"step\" must be \"int\" or \"float\"."));
 		}
 	}
 	switch (step_type) {
 		case Variant::INT:
-			return Variant(to_int(Math::snapped(double(p_x), double(int64_t(p_step)))));
+			return Variant(math_to_int(Math::snapped(double(p_x), double(int64_t(p_step)))));
 		case Variant::FLOAT:
 			return Variant(Math::snapped(double(p_x), double(p_step)));
 		case Variant::VECTOR2:
@@ -244,7 +244,7 @@ Variant snapped(CallError &r_error, const Variant &p_x, const Variant &p_step) {
 	}
 }
 double snappedf(double p_x, double p_step) { return Math::snapped(p_x, p_step); }
-int64_t snappedi(double p_x, int64_t p_step) { return to_int(Math::snapped(p_x, double(p_step))); }
+int64_t snappedi(double p_x, int64_t p_step) { return math_to_int(Math::snapped(p_x, double(p_step))); }
 
 // Powers and classification.
 
@@ -258,63 +258,63 @@ bool is_zero_approx(double p_x) { return Math::is_zero_approx(p_x); }
 bool is_finite(double p_x) { return Math::is_finite(p_x); }
 
 template <auto F, class... N>
-void typed(const char *p_name, N... p_argnames) {
+void math_typed(const char *p_name, N... p_argnames) {
 	register_typed_utility<F>(UTILITY_CATEGORY_MATH, p_name, p_argnames...);
 }
 
 template <auto F, class... N>
-void checked(const char *p_name, N... p_argnames) {
+void math_checked(const char *p_name, N... p_argnames) {
 	register_checked_utility<F>(UTILITY_CATEGORY_MATH, p_name, p_argnames...);
 }
 
-void register_all() {
-	typed<sin>("sin", "angle_rad");
-	typed<cos>("cos", "angle_rad");
-	typed<tan>("tan", "angle_rad");
-	typed<sinh>("sinh", "x");
-	typed<cosh>("cosh", "x");
-	typed<tanh>("tanh", "x");
-	typed<asin>("asin", "x");
-	typed<acos>("acos", "x");
-	typed<atan>("atan", "x");
-	typed<atan2>("atan2", "y", "x");
-	typed<asinh>("asinh", "x");
-	typed<acosh>("acosh", "x");
-	typed<atanh>("atanh", "x");
-	typed<sqrt>("sqrt", "x");
-	typed<fmod>("fmod", "x", "y");
-	typed<fposmod>("fposmod", "x", "y");
-	typed<posmod>("posmod", "x", "y");
-	checked<floor>("floor", "x");
-	typed<floorf>("floorf", "x");
-	typed<floori>("floori", "x");
-	checked<ceil>("ceil", "x");
-	typed<ceilf>("ceilf", "x");
-	typed<ceili>("ceili", "x");
-	checked<round>("round", "x");
-	typed<roundf>("roundf", "x");
-	typed<roundi>("roundi", "x");
-	checked<abs>("abs", "x");
-	typed<absf>("absf", "x");
-	typed<absi>("absi", "x");
-	checked<sign>("sign", "x");
-	typed<signf>("signf", "x");
-	typed<signi>("signi", "x");
-	checked<snapped>("snapped", "x", "step");
-	typed<snappedf>("snappedf", "x", "step");
-	typed<snappedi>("snappedi", "x", "step");
-	typed<pow>("pow", "base", "exp");
-	typed<log>("log", "x");
-	typed<exp>("exp", "x");
-	typed<is_nan>("is_nan", "x");
-	typed<is_inf>("is_inf", "x");
-	typed<is_equal_approx>("is_equal_approx", "a", "b");
-	typed<is_zero_approx>("is_zero_approx", "x");
-	typed<is_finite>("is_finite", "x");
+void math_register_all() {
+	math_typed<sin>("sin", "angle_rad");
+	math_typed<cos>("cos", "angle_rad");
+	math_typed<tan>("tan", "angle_rad");
+	math_typed<sinh>("sinh", "x");
+	math_typed<cosh>("cosh", "x");
+	math_typed<tanh>("tanh", "x");
+	math_typed<asin>("asin", "x");
+	math_typed<acos>("acos", "x");
+	math_typed<atan>("atan", "x");
+	math_typed<atan2>("atan2", "y", "x");
+	math_typed<asinh>("asinh", "x");
+	math_typed<acosh>("acosh", "x");
+	math_typed<atanh>("atanh", "x");
+	math_typed<sqrt>("sqrt", "x");
+	math_typed<fmod>("fmod", "x", "y");
+	math_typed<fposmod>("fposmod", "x", "y");
+	math_typed<posmod>("posmod", "x", "y");
+	math_checked<math_floor>("floor", "x");
+	math_typed<floorf>("floorf", "x");
+	math_typed<floori>("floori", "x");
+	math_checked<ceil>("ceil", "x");
+	math_typed<ceilf>("ceilf", "x");
+	math_typed<ceili>("ceili", "x");
+	math_checked<round>("round", "x");
+	math_typed<roundf>("roundf", "x");
+	math_typed<roundi>("roundi", "x");
+	math_checked<abs>("abs", "x");
+	math_typed<absf>("absf", "x");
+	math_typed<absi>("absi", "x");
+	math_checked<sign>("sign", "x");
+	math_typed<signf>("signf", "x");
+	math_typed<signi>("signi", "x");
+	math_checked<snapped>("snapped", "x", "step");
+	math_typed<snappedf>("snappedf", "x", "step");
+	math_typed<snappedi>("snappedi", "x", "step");
+	math_typed<pow>("pow", "base", "exp");
+	math_typed<log>("log", "x");
+	math_typed<exp>("exp", "x");
+	math_typed<is_nan>("is_nan", "x");
+	math_typed<is_inf>("is_inf", "x");
+	math_typed<is_equal_approx>("is_equal_approx", "a", "b");
+	math_typed<is_zero_approx>("is_zero_approx", "x");
+	math_typed<is_finite>("is_finite", "x");
 }
 
 } // namespace
 
 void register_utility_math_functions() {
-	register_all();
+	math_register_all();
 }

@@ -37,23 +37,23 @@ PackedInt64Array rand_from_seed(int64_t p_seed) {
 }
 
 template <auto F, class... N>
-void typed(const char *p_name, N... p_argnames) {
+void random_typed(const char *p_name, N... p_argnames) {
 	register_typed_utility<F>(UTILITY_CATEGORY_RANDOM, p_name, p_argnames...);
 }
 
-void register_all() {
-	typed<randomize>("randomize");
-	typed<randi>("randi");
-	typed<randf>("randf");
-	typed<randi_range>("randi_range", "from", "to");
-	typed<randf_range>("randf_range", "from", "to");
-	typed<randfn>("randfn", "mean", "deviation");
-	typed<seed>("seed", "base");
-	typed<rand_from_seed>("rand_from_seed", "seed");
+void random_register_all() {
+	random_typed<randomize>("randomize");
+	random_typed<randi>("randi");
+	random_typed<randf>("randf");
+	random_typed<randi_range>("randi_range", "from", "to");
+	random_typed<randf_range>("randf_range", "from", "to");
+	random_typed<randfn>("randfn", "mean", "deviation");
+	random_typed<seed>("seed", "base");
+	random_typed<rand_from_seed>("rand_from_seed", "seed");
 }
 
 } // namespace
 
 void register_utility_random_functions() {
-	register_all();
+	random_register_all();
 }

@@ -171,34 +171,34 @@ double pingpong(double p_value, double p_length) {
 }
 
 template <auto F, class... N>
-void typed(const char *p_name, N... p_argnames) {
+void ranges_typed(const char *p_name, N... p_argnames) {
 	register_typed_utility<F>(UTILITY_CATEGORY_MATH, p_name, p_argnames...);
 }
 
 template <auto F, class... N>
-void checked(const char *p_name, N... p_argnames) {
+void ranges_checked(const char *p_name, N... p_argnames) {
 	register_checked_utility<F>(UTILITY_CATEGORY_MATH, p_name, p_argnames...);
 }
 
-void register_all() {
-	checked<wrap>("wrap", "value", "min", "max");
-	typed<wrapi>("wrapi", "value", "min", "max");
-	typed<wrapf>("wrapf", "value", "min", "max");
+void ranges_register_all() {
+	ranges_checked<wrap>("wrap", "value", "min", "max");
+	ranges_typed<wrapi>("wrapi", "value", "min", "max");
+	ranges_typed<wrapf>("wrapf", "value", "min", "max");
 	register_vararg_utility<max>(UTILITY_CATEGORY_MATH, "max", 2);
-	typed<maxi>("maxi", "a", "b");
-	typed<maxf>("maxf", "a", "b");
+	ranges_typed<maxi>("maxi", "a", "b");
+	ranges_typed<maxf>("maxf", "a", "b");
 	register_vararg_utility<min>(UTILITY_CATEGORY_MATH, "min", 2);
-	typed<mini>("mini", "a", "b");
-	typed<minf>("minf", "a", "b");
-	checked<clamp>("clamp", "value", "min", "max");
-	typed<clampi>("clampi", "value", "min", "max");
-	typed<clampf>("clampf", "value", "min", "max");
-	typed<nearest_po2>("nearest_po2", "value");
-	typed<pingpong>("pingpong", "value", "length");
+	ranges_typed<mini>("mini", "a", "b");
+	ranges_typed<minf>("minf", "a", "b");
+	ranges_checked<clamp>("clamp", "value", "min", "max");
+	ranges_typed<clampi>("clampi", "value", "min", "max");
+	ranges_typed<clampf>("clampf", "value", "min", "max");
+	ranges_typed<nearest_po2>("nearest_po2", "value");
+	ranges_typed<pingpong>("pingpong", "value", "length");
 }
 
 } // namespace
 
 void register_utility_range_functions() {
-	register_all();
+	ranges_register_all();
 }

@@ -171,7 +171,7 @@ String type_string(int64_t p_type) {
 	return Variant::get_type_name(Variant::Type(type));
 }
 
-int64_t hash(const Variant &p_variable) {
+int64_t utility_hash(const Variant &p_variable) {
 	return int64_t(p_variable.hash());
 }
 
@@ -210,7 +210,7 @@ void register_utility_type_functions() {
 }
 
 void register_utility_identity_functions() {
-	register_typed_utility<&hash>(UTILITY_CATEGORY_GENERAL, "hash", "variable");
+	register_typed_utility<&utility_hash>(UTILITY_CATEGORY_GENERAL, "hash", "variable");
 	register_typed_utility<&instance_from_id>(UTILITY_CATEGORY_GENERAL, "instance_from_id", "instance_id");
 	register_typed_utility<&is_instance_id_valid>(UTILITY_CATEGORY_GENERAL, "is_instance_id_valid", "id");
 	register_typed_utility<&is_instance_valid>(UTILITY_CATEGORY_GENERAL, "is_instance_valid", "instance");

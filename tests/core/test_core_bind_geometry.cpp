@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 // Registers both classes once for the run, with one instance each as core registration makes them.
 class CoreBindGeometry : public testing::Test {
 protected:
@@ -51,6 +49,8 @@ protected:
 		return call_bound(geometry_3d, "Geometry3D", p_method, p_args);
 	}
 };
+
+namespace {
 
 std::vector<std::string> core_bind_method_names(const char *p_class) {
 	List<MethodInfo> methods;

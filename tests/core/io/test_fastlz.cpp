@@ -15,7 +15,7 @@ std::vector<uint8_t> decode(const std::vector<uint8_t> &p_block, int32_t p_max) 
 	return out;
 }
 
-std::vector<uint8_t> bytes_of(const std::string &p_text) {
+std::vector<uint8_t> fastlz_bytes_of(const std::string &p_text) {
 	return std::vector<uint8_t>(p_text.begin(), p_text.end());
 }
 
@@ -56,12 +56,12 @@ TEST(FastLZFormat, DecodesHandWrittenBlocksAtBothLevels) {
 	far_expected.insert(far_expected.end(), far_expected.begin(), far_expected.begin() + 4);
 
 	const std::vector<DecodeVector> vectors = {
-		{ "level 1 literal run", { 0x02, 'a', 'b', 'c' }, bytes_of("abc") },
-		{ "level 1 short match", { 0x02, 'a', 'b', 'c', 0x80, 0x02 }, bytes_of("abcabcabc") },
+		{ "level 1 literal run", { 0x02, 'a', 'b', 'c' }, fastlz_bytes_of("abc") },
+		{ "level 1 short match", { 0x02, 'a', 'b', 'c', 0x80, 0x02 }, fastlz_bytes_of("abcabcabc") },
 		{ "level 1 long match", { 0x00, 'a', 0xE0, 90, 0x00 }, std::vector<uint8_t>(100, 'a') },
-		{ "level 1 match then literal", { 0x01, 'x', 'y', 0x20, 0x01, 0x00, 'z' }, bytes_of("xyxyxz") },
-		{ "level 2 literal run", { 0x22, 'a', 'b', 'c' }, bytes_of("abc") },
-		{ "level 2 short match", { 0x22, 'a', 'b', 'c', 0x80, 0x02 }, bytes_of("abcabcabc") },
+		{ "level 1 match then literal", { 0x01, 'x', 'y', 0x20, 0x01, 0x00, 'z' }, fastlz_bytes_of("xyxyxz") },
+		{ "level 2 literal run", { 0x22, 'a', 'b', 'c' }, fastlz_bytes_of("abc") },
+		{ "level 2 short match", { 0x22, 'a', 'b', 'c', 0x80, 0x02 }, fastlz_bytes_of("abcabcabc") },
 		{ "level 2 long match", { 0x20, 'a', 0xE0, 255, 36, 0x00 }, std::vector<uint8_t>(301, 'a') },
 		{ "level 2 far match", far_block, far_expected },
 	};
@@ -92,7 +92,7 @@ TEST(FastLZFormat, RefusesMalformedBlocks) {
 
 TEST(FastLZCodec, RoundTripsAtBothLevelsWithinTheBound) {
 	std::vector<std::vector<uint8_t>> inputs;
-	inputs.push_back(bytes_of("x"));
+	inputs.push_back(fastlz_bytes_of("x"));
 	inputs.push_back(std::vector<uint8_t>(100000, 'q'));
 	std::vector<uint8_t> noise(70000);
 	uint32_t state = 12345;

@@ -17,12 +17,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes read_native(const std::string &p_path) {
+Bytes encrypted_read_native(const std::string &p_path) {
 	std::ifstream in(p_path, std::ios::binary);
 	return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void write_native(const std::string &p_path, const Bytes &p_bytes) {
+void encrypted_write_native(const std::string &p_path, const Bytes &p_bytes) {
 	std::ofstream out(p_path, std::ios::binary | std::ios::trunc);
 	out.write(reinterpret_cast<const char *>(p_bytes.data()), std::streamsize(p_bytes.size()));
 }
@@ -91,13 +91,13 @@ TEST(CryptoCoreAES, Cfb128Aes256Vectors) {
 
 TEST_F(FileAccessEncryptedTest, LayoutOfEmptyAndOneByteFiles) {
 	write_file("empty", Bytes(), test_key());
-	const Bytes empty = read_native(folder.at("empty"));
+	const Bytes empty = encrypted_read_native(folder.at("empty"));
 	ASSERT_EQ(empty.size(), 44u);
 	EXPECT_EQ(std::string(empty.begin(), empty.begin() + 4), "OVEC");
 	EXPECT_EQ(std::string(utf8_of(String::md5(empty.data() + 4))), "d41d8cd98f00b204e9800998ecf8427e");
 
 	const String one = write_file("one", { 42 }, test_key());
-	EXPECT_EQ(read_native(folder.at("one")).size(), 44u + 16u);
+	EXPECT_EQ(encrypted_read_native(folder.at("one")).size(), 44u + 16u);
 	Ref<FileAccess> file = FileAccess::open_encrypted(one, FileAccess::READ, test_key());
 	ASSERT_TRUE(file.is_valid());
 	EXPECT_EQ(file->get_length(), 1u);
@@ -110,7 +110,7 @@ TEST_F(FileAccessEncryptedTest, LayoutOfEmptyAndOneByteFiles) {
 	ASSERT_EQ(bare->open_and_parse(base, test_key(), FileAccessEncrypted::MODE_WRITE_AES256, false), OK);
 	bare->close();
 	base.unref();
-	EXPECT_EQ(read_native(folder.at("bare")).size(), 40u);
+	EXPECT_EQ(encrypted_read_native(folder.at("bare")).size(), 40u);
 }
 
 TEST_F(FileAccessEncryptedTest, WrongKeyAndShortFilesFailAtOpen) {
@@ -127,11 +127,11 @@ TEST_F(FileAccessEncryptedTest, WrongKeyAndShortFilesFailAtOpen) {
 			"or that the provided decryption key is invalid.");
 
 	for (uint64_t stored : { uint64_t(113), uint64_t(0xFFFFFFFFFFFFFFF0ull), uint64_t(0xFFFFFFFFFFFFFFFFull) }) {
-		Bytes raw = read_native(folder.at("data"));
+		Bytes raw = encrypted_read_native(folder.at("data"));
 		for (int i = 0; i < 8; i++) {
 			raw[20 + size_t(i)] = uint8_t(stored >> (8 * i));
 		}
-		write_native(folder.at("long"), raw);
+		encrypted_write_native(folder.at("long"), raw);
 		errors.clear();
 		EXPECT_TRUE(FileAccess::open_encrypted(folder.text_at("long"), FileAccess::READ, test_key()).is_null());
 		EXPECT_EQ(FileAccess::get_open_error(), ERR_FILE_CORRUPT);
@@ -180,7 +180,7 @@ TEST_F(FileAccessEncryptedTest, OpenModesAndReuse) {
 	EXPECT_FALSE(bad_iv->is_open());
 	bad_iv.unref();
 	base.unref();
-	EXPECT_EQ(read_native(folder.at("iv")).size(), 0u);
+	EXPECT_EQ(encrypted_read_native(folder.at("iv")).size(), 0u);
 }
 
 TEST_F(FileAccessEncryptedTest, SeekingReadingAndOverwriting) {

@@ -111,21 +111,21 @@ Bytes encode(const Variant &p_value, bool p_full_objects = false) {
 	return bytes;
 }
 
-void put_u32(Bytes &r_bytes, uint32_t p_value) {
+void marshalls_put_u32(Bytes &r_bytes, uint32_t p_value) {
 	for (int i = 0; i < 4; i++) {
 		r_bytes.push_back(uint8_t(p_value >> (8 * i)));
 	}
 }
 
 void put_u64(Bytes &r_bytes, uint64_t p_value) {
-	put_u32(r_bytes, uint32_t(p_value));
-	put_u32(r_bytes, uint32_t(p_value >> 32));
+	marshalls_put_u32(r_bytes, uint32_t(p_value));
+	marshalls_put_u32(r_bytes, uint32_t(p_value >> 32));
 }
 
 void put_f32(Bytes &r_bytes, float p_value) {
 	uint32_t bits;
 	memcpy(&bits, &p_value, 4);
-	put_u32(r_bytes, bits);
+	marshalls_put_u32(r_bytes, bits);
 }
 
 void put_f64(Bytes &r_bytes, double p_value) {
@@ -135,7 +135,7 @@ void put_f64(Bytes &r_bytes, double p_value) {
 }
 
 void put_text(Bytes &r_bytes, const std::string &p_text) {
-	put_u32(r_bytes, uint32_t(p_text.size()));
+	marshalls_put_u32(r_bytes, uint32_t(p_text.size()));
 	r_bytes.insert(r_bytes.end(), p_text.begin(), p_text.end());
 	while (r_bytes.size() % 4 != 0) {
 		r_bytes.push_back(0);
@@ -145,7 +145,7 @@ void put_text(Bytes &r_bytes, const std::string &p_text) {
 Bytes words(std::initializer_list<uint32_t> p_words) {
 	Bytes bytes;
 	for (uint32_t word : p_words) {
-		put_u32(bytes, word);
+		marshalls_put_u32(bytes, word);
 	}
 	return bytes;
 }
@@ -251,11 +251,11 @@ TEST_F(MarshallsTest, NodePathAndTypedContainerHeaders) {
 	typed.set_typed(Variant::STRING, StringName(), Variant(), Variant::OBJECT, StringName("MarshallsCounted"), Variant());
 	Bytes by_id = words({ 27 | (1 << 16) | (2 << 18), Variant::STRING });
 	put_text(by_id, "EncodedObjectAsID");
-	put_u32(by_id, 0);
+	marshalls_put_u32(by_id, 0);
 	EXPECT_EQ(encode(typed), by_id);
 	Bytes full = words({ 27 | (1 << 16) | (2 << 18), Variant::STRING });
 	put_text(full, "MarshallsCounted");
-	put_u32(full, 0);
+	marshalls_put_u32(full, 0);
 	EXPECT_EQ(encode(typed, true), full);
 }
 
@@ -525,17 +525,17 @@ TEST_F(MarshallsTest, FailedFullObjectsAreReleased) {
 	// Class, one property "value" = 7, then a second property whose value is cut short.
 	Bytes bytes = words({ 24 });
 	put_text(bytes, "MarshallsPlain");
-	put_u32(bytes, 2);
+	marshalls_put_u32(bytes, 2);
 	put_text(bytes, "value");
-	put_u32(bytes, 2);
-	put_u32(bytes, 7);
+	marshalls_put_u32(bytes, 2);
+	marshalls_put_u32(bytes, 7);
 	put_text(bytes, "value");
-	put_u32(bytes, 0x00010002);
+	marshalls_put_u32(bytes, 0x00010002);
 	// The same object decoded whole inside an array whose next element is cut short.
 	Bytes in_array = words({ 28, 2, 24 });
 	put_text(in_array, "MarshallsPlain");
-	put_u32(in_array, 0);
-	put_u32(in_array, 0x00010002);
+	marshalls_put_u32(in_array, 0);
+	marshalls_put_u32(in_array, 0x00010002);
 	for (const Bytes &input : { bytes, in_array }) {
 		ErrorCapture errors;
 		EXPECT_EQ(decode(input, true).error, ERR_INVALID_DATA);
@@ -556,7 +556,7 @@ TEST_F(MarshallsTest, FailedFullObjectsAreReleased) {
 		SCOPED_TRACE(c.name);
 		Bytes object = words({ 24 });
 		put_text(object, c.class_name);
-		put_u32(object, 0);
+		marshalls_put_u32(object, 0);
 		ErrorCapture errors;
 		EXPECT_EQ(decode(object, true).error, c.error);
 		EXPECT_TRUE(errors.has_error(c.report));
@@ -565,9 +565,9 @@ TEST_F(MarshallsTest, FailedFullObjectsAreReleased) {
 	// Without a loader that knows scripts, no script path is valid.
 	Bytes scripted = words({ 24 });
 	put_text(scripted, "MarshallsCounted");
-	put_u32(scripted, 1);
+	marshalls_put_u32(scripted, 1);
 	put_text(scripted, "script");
-	put_u32(scripted, 4);
+	marshalls_put_u32(scripted, 4);
 	put_text(scripted, "res://a.ovs");
 	ErrorCapture errors;
 	EXPECT_EQ(decode(scripted, true).error, ERR_INVALID_DATA);
@@ -575,10 +575,10 @@ TEST_F(MarshallsTest, FailedFullObjectsAreReleased) {
 
 	Bytes not_text = words({ 24 });
 	put_text(not_text, "MarshallsCounted");
-	put_u32(not_text, 1);
+	marshalls_put_u32(not_text, 1);
 	put_text(not_text, "script");
-	put_u32(not_text, 2);
-	put_u32(not_text, 1);
+	marshalls_put_u32(not_text, 2);
+	marshalls_put_u32(not_text, 1);
 	EXPECT_EQ(decode(not_text, true).error, ERR_INVALID_DATA);
 	EXPECT_EQ(errors.last().message, "Invalid value for \"script\" property, expected script path as String.");
 
@@ -611,11 +611,11 @@ void *run_depth(void *p_run) {
 	// Decode the same shape, hand-built, whatever the encoder said.
 	Bytes bytes;
 	for (int i = 0; i < run->depth; i++) {
-		put_u32(bytes, 28);
-		put_u32(bytes, 1);
+		marshalls_put_u32(bytes, 28);
+		marshalls_put_u32(bytes, 1);
 	}
-	put_u32(bytes, 28);
-	put_u32(bytes, 0);
+	marshalls_put_u32(bytes, 28);
+	marshalls_put_u32(bytes, 0);
 	errors.clear();
 	run->decode_error = decode_variant(run->decoded, bytes.data(), int(bytes.size()));
 	if (errors.count() > 0) {

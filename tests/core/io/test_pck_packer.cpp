@@ -86,21 +86,21 @@ Vector<uint8_t> buffer_of(const std::string &p_text) {
 }
 
 // Collects lines of normal output.
-struct PrintedLines {
+struct PackerPrintedLines {
 	std::vector<std::string> lines;
 	PrintHandlerRecord record;
 
 	static void handle(void *p_user_data, const String &p_string, bool p_error, bool) {
 		if (!p_error) {
-			static_cast<PrintedLines *>(p_user_data)->lines.push_back(utf8_of(p_string));
+			static_cast<PackerPrintedLines *>(p_user_data)->lines.push_back(utf8_of(p_string));
 		}
 	}
-	PrintedLines() {
+	PackerPrintedLines() {
 		record.callback = &handle;
 		record.user_data = this;
 		add_print_handler(&record);
 	}
-	~PrintedLines() { remove_print_handler(&record); }
+	~PackerPrintedLines() { remove_print_handler(&record); }
 };
 
 class PCKPackerTest : public PackTest {
@@ -280,7 +280,7 @@ TEST_F(PCKPackerTest, AVerboseFlushPrintsItsProgress) {
 	ASSERT_EQ(packer->add_file_from_buffer("res://a.txt", buffer_of("a")), OK);
 	ASSERT_EQ(packer->add_file("b.txt", pack_path("src.txt")), OK);
 	ASSERT_EQ(packer->add_file_removal("c.txt"), OK);
-	PrintedLines printed;
+	PackerPrintedLines printed;
 	ASSERT_EQ(packer->flush(true), OK);
 	const std::string source = utf8_of(pack_path("src.txt"));
 	EXPECT_EQ(printed.lines, (std::vector<std::string>{ "[1/3 - 33%] PCKPacker flush: <PackedByteArray> -> a.txt",

@@ -30,7 +30,7 @@ WideInt from_int128(int128_t p_value) {
 	return WideInt(uint64_t(uint128_t(p_value)), uint64_t(uint128_t(p_value) >> 64));
 }
 
-Vector<Vector3> points_of(std::initializer_list<Vector3> p_points) {
+Vector<Vector3> hull_points_of(std::initializer_list<Vector3> p_points) {
 	Vector<Vector3> points;
 	for (const Vector3 &point : p_points) {
 		points.push_back(point);
@@ -186,8 +186,8 @@ TEST(ConvexHull, EmptyListFailsAndLeavesTheRecordEmpty) {
 
 TEST(ConvexHull, OnePointOrOneGridCellGivesOneVertex) {
 	const Vector<Vector3> inputs[] = {
-		points_of({ Vector3(1, 2, 3) }),
-		points_of({ Vector3(1, 2, 3), Vector3(1, 2, 3), Vector3(1, 2, 3) }),
+		hull_points_of({ Vector3(1, 2, 3) }),
+		hull_points_of({ Vector3(1, 2, 3), Vector3(1, 2, 3), Vector3(1, 2, 3) }),
 	};
 	for (const Vector<Vector3> &points : inputs) {
 		Geometry3D::PolyhedronData mesh;
@@ -201,8 +201,8 @@ TEST(ConvexHull, OnePointOrOneGridCellGivesOneVertex) {
 
 TEST(ConvexHull, TwoPointsAndCollinearInputGiveOneEdgeAndATwoIndexFace) {
 	const Vector<Vector3> inputs[] = {
-		points_of({ Vector3(0, 0, 0), Vector3(2, 1, 0) }),
-		points_of({ Vector3(0, 0, 0), Vector3(0.5f, 0.25f, 0), Vector3(2, 1, 0), Vector3(1, 0.5f, 0), Vector3(1.5f, 0.75f, 0) }),
+		hull_points_of({ Vector3(0, 0, 0), Vector3(2, 1, 0) }),
+		hull_points_of({ Vector3(0, 0, 0), Vector3(0.5f, 0.25f, 0), Vector3(2, 1, 0), Vector3(1, 0.5f, 0), Vector3(1.5f, 0.75f, 0) }),
 	};
 	for (const Vector<Vector3> &points : inputs) {
 		ErrorCapture errors;
@@ -228,7 +228,7 @@ TEST(ConvexHull, TwoPointsAndCollinearInputGiveOneEdgeAndATwoIndexFace) {
 }
 
 TEST(ConvexHull, FlatSquareWithCentreGivesTwoOppositeFaces) {
-	const Vector<Vector3> points = points_of({ Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(2, 0, 2), Vector3(0, 0, 2), Vector3(1, 0, 1) });
+	const Vector<Vector3> points = hull_points_of({ Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(2, 0, 2), Vector3(0, 0, 2), Vector3(1, 0, 1) });
 	ErrorCapture errors;
 	Geometry3D::PolyhedronData mesh;
 	EXPECT_EQ(ConvexHullBuilder::convex_hull(points, mesh), OK);
@@ -291,7 +291,7 @@ TEST(ConvexHull, DuplicatesAndSubGridPointsMergeIntoOneVertex) {
 }
 
 TEST(ConvexHull, VerticesLieOnTheGridWithinOneStepTowardTheMinimumCorner) {
-	const Vector<Vector3> points = points_of({ Vector3(0, 0, 0), Vector3(10, 0, 0), Vector3(0, 7, 0), Vector3(0, 0, 3), Vector3(3.3333333f, 2.2222222f, 1.1111111f) });
+	const Vector<Vector3> points = hull_points_of({ Vector3(0, 0, 0), Vector3(10, 0, 0), Vector3(0, 7, 0), Vector3(0, 0, 3), Vector3(3.3333333f, 2.2222222f, 1.1111111f) });
 	ConvexHullBuilder builder;
 	builder.build(points.ptr(), int32_t(points.size()), -1, -1);
 	const Vector3 step = Vector3(10, 7, 3) / real_t(ConvexHullInternal::GRID_EXTENT);
@@ -382,9 +382,9 @@ TEST(ConvexHull, PointsOnSphereSharingGridColumnsStayClosed) {
 
 TEST(ConvexHull, NonFiniteInputIsRefused) {
 	const Vector<Vector3> inputs[] = {
-		points_of({ Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(NAN, 0, 1), Vector3(0, 1, 0) }),
-		points_of({ Vector3(0, 0, 0), Vector3(INFINITY, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1) }),
-		points_of({ Vector3(-3e38f, 0, 0), Vector3(3e38f, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1) }), // Infinite box.
+		hull_points_of({ Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(NAN, 0, 1), Vector3(0, 1, 0) }),
+		hull_points_of({ Vector3(0, 0, 0), Vector3(INFINITY, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1) }),
+		hull_points_of({ Vector3(-3e38f, 0, 0), Vector3(3e38f, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1) }), // Infinite box.
 	};
 	for (const Vector<Vector3> &points : inputs) {
 		ErrorCapture errors;
@@ -407,7 +407,7 @@ TEST(ConvexHull, NonFiniteInputIsRefused) {
 }
 
 TEST(ConvexHull, HugeFiniteCoordinatesStillGiveAHull) {
-	const Vector<Vector3> points = points_of({ Vector3(-1e38f, 0, 0), Vector3(1e38f, 0, 0), Vector3(0, 1e38f, 0), Vector3(0, 0, 1e38f) });
+	const Vector<Vector3> points = hull_points_of({ Vector3(-1e38f, 0, 0), Vector3(1e38f, 0, 0), Vector3(0, 1e38f, 0), Vector3(0, 0, 1e38f) });
 	ErrorCapture errors;
 	Geometry3D::PolyhedronData mesh;
 	EXPECT_EQ(ConvexHullBuilder::convex_hull(points, mesh), OK);
@@ -418,7 +418,7 @@ TEST(ConvexHull, HugeFiniteCoordinatesStillGiveAHull) {
 }
 
 TEST(ConvexHullShrink, HullWithoutVolumeIsNotShrunk) {
-	const Vector<Vector3> square = points_of({ Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(2, 0, 2), Vector3(0, 0, 2) });
+	const Vector<Vector3> square = hull_points_of({ Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(2, 0, 2), Vector3(0, 0, 2) });
 	ConvexHullBuilder builder;
 	EXPECT_EQ(builder.build(square.ptr(), 4, 0.1f, 0), 0.0f);
 	EXPECT_EQ(builder.vertices.size(), 4u);

@@ -35,7 +35,7 @@ protected:
 	}
 };
 
-std::string text_of(const String &p_text) {
+std::string tokenizer_text_of(const String &p_text) {
 	return std::string(p_text.to_utf8_bytes().get_data());
 }
 
@@ -184,9 +184,9 @@ TEST_F(ExpressionTokenizer, StringsAndTheirEscapes) {
 	};
 	for (const Case &c : cases) {
 		const std::vector<Token> read = tokens(c.text);
-		ASSERT_EQ(read[0].type, Expression::TK_CONSTANT) << text_of(c.text);
-		EXPECT_TRUE(String(read[0].value) == c.value) << text_of(c.text);
-		EXPECT_EQ(read[1].type, Expression::TK_EOF) << text_of(c.text);
+		ASSERT_EQ(read[0].type, Expression::TK_CONSTANT) << tokenizer_text_of(c.text);
+		EXPECT_TRUE(String(read[0].value) == c.value) << tokenizer_text_of(c.text);
+		EXPECT_EQ(read[1].type, Expression::TK_EOF) << tokenizer_text_of(c.text);
 	}
 	// A value above U+10FFFF is kept as it is.
 	const std::vector<Token> beyond = tokens("'\\UFFFFFF'");
@@ -219,16 +219,16 @@ TEST_F(ExpressionTokenizer, EveryLexicalErrorText) {
 	};
 	for (const Case &c : cases) {
 		const std::vector<Token> read = tokens(c.text);
-		EXPECT_EQ(read.back().type, Expression::TK_ERROR) << text_of(c.text);
-		EXPECT_EQ(text_of(reader->error()), c.error) << text_of(c.text);
+		EXPECT_EQ(read.back().type, Expression::TK_ERROR) << tokenizer_text_of(c.text);
+		EXPECT_EQ(tokenizer_text_of(reader->error()), c.error) << tokenizer_text_of(c.text);
 	}
 }
 
 TEST_F(ExpressionTokenizer, TheFirstErrorStays) {
 	tokens("= #");
-	EXPECT_EQ(text_of(reader->error()), "Expected '='");
+	EXPECT_EQ(tokenizer_text_of(reader->error()), "Expected '='");
 	EXPECT_EQ(reader->read_next().type, Expression::TK_ERROR);
-	EXPECT_EQ(text_of(reader->error()), "Expected '='");
+	EXPECT_EQ(tokenizer_text_of(reader->error()), "Expected '='");
 }
 
 TEST_F(ExpressionTokenizer, AZeroInsideTheTextReadsAsTheEnd) {

@@ -8,7 +8,7 @@
 #include <cmath>
 
 namespace {
-constexpr float HALF_PI = float(Math::PI / 2.0);
+constexpr float QUATERNION_HALF_PI = float(Math::PI / 2.0);
 const Quaternion IDENTITY(0, 0, 0, 1);
 } // namespace
 
@@ -16,10 +16,10 @@ TEST(QuaternionSlerp, TakesTheShortestPath) {
 	for (float weight : { 0.0f, 0.3f, 0.5f, 1.0f }) {
 		EXPECT_EQ(IDENTITY.slerp(Quaternion(0, 0, 0, -1), weight), IDENTITY) << weight;
 	}
-	const Quaternion quarter(Vector3(0, 0, 1), HALF_PI);
-	expect_near(IDENTITY.slerp(quarter, 0.5f), Quaternion(Vector3(0, 0, 1), HALF_PI / 2));
+	const Quaternion quarter(Vector3(0, 0, 1), QUATERNION_HALF_PI);
+	expect_near(IDENTITY.slerp(quarter, 0.5f), Quaternion(Vector3(0, 0, 1), QUATERNION_HALF_PI / 2));
 	// The negated target is the same rotation and gives the same blend.
-	expect_near(IDENTITY.slerp(-quarter, 0.5f), Quaternion(Vector3(0, 0, 1), HALF_PI / 2));
+	expect_near(IDENTITY.slerp(-quarter, 0.5f), Quaternion(Vector3(0, 0, 1), QUATERNION_HALF_PI / 2));
 	EXPECT_EQ(IDENTITY.slerp(quarter, 0.0f), IDENTITY);
 	expect_near(IDENTITY.slerp(quarter, 1.0f), quarter);
 }
@@ -27,10 +27,10 @@ TEST(QuaternionSlerp, TakesTheShortestPath) {
 TEST(QuaternionSlerp, WithoutTheFlipNearlyEqualRotationsStay) {
 	EXPECT_EQ(IDENTITY.slerpni(Quaternion(0, 0, 0, -1), 0.5f), IDENTITY);
 	EXPECT_EQ(IDENTITY.slerpni(Quaternion(0, 0.001f, 0, 0.9999995f), 0.5f), IDENTITY);
-	const Quaternion quarter(Vector3(0, 0, 1), HALF_PI);
-	expect_near(IDENTITY.slerpni(quarter, 0.5f), Quaternion(Vector3(0, 0, 1), HALF_PI / 2));
+	const Quaternion quarter(Vector3(0, 0, 1), QUATERNION_HALF_PI);
+	expect_near(IDENTITY.slerpni(quarter, 0.5f), Quaternion(Vector3(0, 0, 1), QUATERNION_HALF_PI / 2));
 	// The long way round: halfway to -quarter is not the 45-degree rotation.
-	EXPECT_FALSE(IDENTITY.slerpni(-quarter, 0.5f).is_equal_approx(Quaternion(Vector3(0, 0, 1), HALF_PI / 2)));
+	EXPECT_FALSE(IDENTITY.slerpni(-quarter, 0.5f).is_equal_approx(Quaternion(Vector3(0, 0, 1), QUATERNION_HALF_PI / 2)));
 }
 
 TEST(QuaternionLogExp, AxisAngleAndTheIdentity) {
@@ -50,7 +50,7 @@ TEST(QuaternionLogExp, AxisAngleAndTheIdentity) {
 }
 
 TEST(QuaternionEuler, YXZConvention) {
-	expect_near(Quaternion::from_euler(Vector3(0, HALF_PI, 0)), Quaternion(Vector3(0, 1, 0), HALF_PI));
+	expect_near(Quaternion::from_euler(Vector3(0, QUATERNION_HALF_PI, 0)), Quaternion(Vector3(0, 1, 0), QUATERNION_HALF_PI));
 	const Vector3 angles(0.3f, -0.7f, 1.1f);
 	const Quaternion q = Quaternion::from_euler(angles);
 	expect_near(Basis(q), Basis::from_euler(angles, EULER_ORDER_YXZ), 1e-6f);

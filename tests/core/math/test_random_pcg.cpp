@@ -13,8 +13,8 @@
 #include <limits>
 
 namespace {
-constexpr int32_t I32_MIN = std::numeric_limits<int32_t>::min();
-constexpr int32_t I32_MAX = std::numeric_limits<int32_t>::max();
+constexpr int32_t PCG_I32_MIN = std::numeric_limits<int32_t>::min();
+constexpr int32_t PCG_I32_MAX = std::numeric_limits<int32_t>::max();
 
 const uint64_t SEEDS[] = { 0, 1, 42, RandomPCG::DEFAULT_SEED, UINT64_MAX };
 const uint64_t INCREMENTS[] = { 0, 54, RandomPCG::DEFAULT_INC, UINT64_MAX };
@@ -91,9 +91,9 @@ TEST(RandomPCG, DrawsConsumeTheStatedNumberOfOutputs) {
 
 	// The whole 32-bit span takes one plain output, in either order of the bounds.
 	uint32_t raw = oracle();
-	EXPECT_EQ(generator.random(I32_MIN, I32_MAX), int32_t(uint32_t(I32_MIN) + raw));
+	EXPECT_EQ(generator.random(PCG_I32_MIN, PCG_I32_MAX), int32_t(uint32_t(PCG_I32_MIN) + raw));
 	raw = oracle();
-	EXPECT_EQ(generator.random(I32_MAX, I32_MIN), int32_t(uint32_t(I32_MIN) + raw));
+	EXPECT_EQ(generator.random(PCG_I32_MAX, PCG_I32_MIN), int32_t(uint32_t(PCG_I32_MIN) + raw));
 	EXPECT_EQ(generator.rand(), oracle());
 
 	// A bound of 0 stands for the whole span: one plain output.
@@ -102,7 +102,7 @@ TEST(RandomPCG, DrawsConsumeTheStatedNumberOfOutputs) {
 
 	EXPECT_EQ(generator.random(-2, 2), -2 + int32_t(oracle(5)));
 	EXPECT_EQ(generator.random(10, 3), 3 + int32_t(oracle(8)));
-	EXPECT_EQ(generator.random(I32_MAX - 1, I32_MAX), I32_MAX - 1 + int32_t(oracle(2)));
+	EXPECT_EQ(generator.random(PCG_I32_MAX - 1, PCG_I32_MAX), PCG_I32_MAX - 1 + int32_t(oracle(2)));
 	EXPECT_EQ(generator.rand(), oracle());
 }
 

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr float HALF_PI = float(Math::PI / 2.0);
+constexpr float INTERPOLATOR_HALF_PI = float(Math::PI / 2.0);
 typedef TransformInterpolator TI;
 } // namespace
 
 TEST(TransformInterpolatorMethod, ChoosesPerPairOfBases) {
-	const Basis quarter_y(Vector3(0, 1, 0), HALF_PI);
+	const Basis quarter_y(Vector3(0, 1, 0), INTERPOLATOR_HALF_PI);
 	EXPECT_EQ(TI::find_method(quarter_y, quarter_y), TI::INTERP_LERP);
 	EXPECT_EQ(TI::find_method(Basis(), quarter_y), TI::INTERP_SLERP);
 	const Basis scaled_identity = Basis::from_scale(Vector3(2, 2, 2));
@@ -26,18 +26,18 @@ TEST(TransformInterpolatorMethod, ChoosesPerPairOfBases) {
 	EXPECT_EQ(TI::test_basis(Basis::from_scale(Vector3(-1, 1, 1)), q), TI::INTERP_LERP);
 	EXPECT_EQ(TI::test_basis(Basis(1, 0.5f, 0, 0, 1, 0, 0, 0, 1), q), TI::INTERP_LERP);
 	EXPECT_EQ(TI::test_basis(quarter_y, q), TI::INTERP_SLERP);
-	expect_near(q, Quaternion(Vector3(0, 1, 0), HALF_PI));
+	expect_near(q, Quaternion(Vector3(0, 1, 0), INTERPOLATOR_HALF_PI));
 }
 
 TEST(TransformInterpolatorBlend, EachMethodKeepsWhatItShould) {
-	const Basis quarter_y(Vector3(0, 1, 0), HALF_PI);
+	const Basis quarter_y(Vector3(0, 1, 0), INTERPOLATOR_HALF_PI);
 	Basis result;
 	for (float fraction : { 0.0f, 0.25f, 1.0f }) {
 		TI::interpolate_basis(quarter_y, quarter_y, result, fraction);
 		expect_near(result, quarter_y);
 	}
 	TI::interpolate_basis(Basis(), quarter_y, result, 0.5f);
-	expect_near(result, Basis(Vector3(0, 1, 0), HALF_PI / 2));
+	expect_near(result, Basis(Vector3(0, 1, 0), INTERPOLATOR_HALF_PI / 2));
 
 	const Basis scaled_identity = Basis::from_scale(Vector3(2, 2, 2));
 	const Basis scaled_rotation = quarter_y.scaled_local(Vector3(2, 2, 2));
@@ -57,11 +57,11 @@ TEST(TransformInterpolatorBlend, EachMethodKeepsWhatItShould) {
 
 TEST(TransformInterpolatorBlend, Transforms3DBlendTheOriginLinearly) {
 	const Transform3D prev(Basis(), Vector3(0, 0, 0));
-	const Transform3D curr(Basis(Vector3(0, 1, 0), HALF_PI), Vector3(4, 0, -2));
+	const Transform3D curr(Basis(Vector3(0, 1, 0), INTERPOLATOR_HALF_PI), Vector3(4, 0, -2));
 	Transform3D result;
 	TI::interpolate_transform_3d(prev, curr, result, 0.25f);
 	EXPECT_EQ(result.origin, Vector3(1, 0, -0.5f));
-	expect_near(result.basis, Basis(Vector3(0, 1, 0), HALF_PI / 4));
+	expect_near(result.basis, Basis(Vector3(0, 1, 0), INTERPOLATOR_HALF_PI / 4));
 	TI::interpolate_transform_3d_via_method(prev, curr, result, 0.5f, TI::INTERP_LERP);
 	expect_near(result.basis, Basis().lerp(curr.basis, 0.5f));
 	// The result may be one of the inputs.
@@ -100,7 +100,7 @@ TEST(TransformInterpolatorHelpers, RawConversionsAndChecks) {
 		expect_near(TI::basis_to_quat_raw(Basis(q)), q, 1e-6f);
 	}
 	expect_near(TI::quat_slerp_raw(Quaternion(), Quaternion(0, 0, 0, -1), 0.5f), Quaternion());
-	expect_near(TI::basis_slerp_raw(Basis(), Basis(Vector3(0, 0, 1), HALF_PI), 0.5f), Basis(Vector3(0, 0, 1), HALF_PI / 2));
+	expect_near(TI::basis_slerp_raw(Basis(), Basis(Vector3(0, 0, 1), INTERPOLATOR_HALF_PI), 0.5f), Basis(Vector3(0, 0, 1), INTERPOLATOR_HALF_PI / 2));
 
 	EXPECT_TRUE(TI::basis_is_orthogonal(Basis(Vector3(0, 1, 0), 1.0f)));
 	EXPECT_FALSE(TI::basis_is_orthogonal(Basis::from_scale(Vector3(1, 1.02f, 1))));

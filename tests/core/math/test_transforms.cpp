@@ -9,7 +9,7 @@
 #include <cmath>
 
 namespace {
-constexpr float HALF_PI = float(Math::PI / 2.0);
+constexpr float TRANSFORMS_HALF_PI = float(Math::PI / 2.0);
 constexpr float DEGREE = float(Math::PI / 180.0);
 
 void expect_near(const Transform2D &p_actual, const Transform2D &p_expected, float p_tolerance = TRIG_TOLERANCE) {
@@ -42,7 +42,7 @@ TEST(Transform3DInverse, AffineVersusOrthonormal) {
 
 TEST(Transform3DProduct, AppliesTheRightOperandFirst) {
 	const Transform3D move(Basis(), Vector3(1, 0, 0));
-	const Transform3D turn(Basis(Vector3(0, 0, 1), HALF_PI), Vector3());
+	const Transform3D turn(Basis(Vector3(0, 0, 1), TRANSFORMS_HALF_PI), Vector3());
 	expect_near((turn * move).xform(Vector3()), Vector3(0, 1, 0));
 	expect_near((move * turn).xform(Vector3()), Vector3(1, 0, 0));
 	Transform3D in_place = turn;
@@ -52,16 +52,16 @@ TEST(Transform3DProduct, AppliesTheRightOperandFirst) {
 
 TEST(Transform3DOperations, GlobalAndLocal) {
 	const Transform3D t(Basis(), Vector3(1, 0, 0));
-	expect_near(t.rotated(Vector3(0, 0, 1), HALF_PI).origin, Vector3(0, 1, 0));
-	EXPECT_EQ(t.rotated_local(Vector3(0, 0, 1), HALF_PI).origin, Vector3(1, 0, 0));
+	expect_near(t.rotated(Vector3(0, 0, 1), TRANSFORMS_HALF_PI).origin, Vector3(0, 1, 0));
+	EXPECT_EQ(t.rotated_local(Vector3(0, 0, 1), TRANSFORMS_HALF_PI).origin, Vector3(1, 0, 0));
 	Transform3D rotated_in_place = t;
-	rotated_in_place.rotate(Vector3(0, 0, 1), HALF_PI);
-	expect_near(rotated_in_place, t.rotated(Vector3(0, 0, 1), HALF_PI));
+	rotated_in_place.rotate(Vector3(0, 0, 1), TRANSFORMS_HALF_PI);
+	expect_near(rotated_in_place, t.rotated(Vector3(0, 0, 1), TRANSFORMS_HALF_PI));
 	rotated_in_place = t;
-	rotated_in_place.rotate_basis(Vector3(0, 0, 1), HALF_PI);
+	rotated_in_place.rotate_basis(Vector3(0, 0, 1), TRANSFORMS_HALF_PI);
 	EXPECT_EQ(rotated_in_place.origin, Vector3(1, 0, 0));
 
-	const Transform3D turned(Basis(Vector3(0, 0, 1), HALF_PI), Vector3(1, 2, 3));
+	const Transform3D turned(Basis(Vector3(0, 0, 1), TRANSFORMS_HALF_PI), Vector3(1, 2, 3));
 	EXPECT_EQ(turned.scaled(Vector3(2, 3, 4)).origin, Vector3(2, 6, 12));
 	EXPECT_EQ(turned.scaled_local(Vector3(2, 3, 4)).origin, Vector3(1, 2, 3));
 	EXPECT_EQ(turned.translated(Vector3(1, 0, 0)).origin, Vector3(2, 2, 3));
@@ -152,16 +152,16 @@ TEST(Transform2DInverse, AffineVersusOrthonormal) {
 
 TEST(Transform2DOperations, GlobalLocalAndProduct) {
 	const Transform2D t(Vector2(1, 0), Vector2(0, 1), Vector2(1, 0));
-	expect_near(t.rotated(HALF_PI).get_origin(), Vector2(0, 1));
-	EXPECT_EQ(t.rotated_local(HALF_PI).get_origin(), Vector2(1, 0));
-	expect_near(t.rotated_local(HALF_PI).columns[0], Vector2(0, 1));
+	expect_near(t.rotated(TRANSFORMS_HALF_PI).get_origin(), Vector2(0, 1));
+	EXPECT_EQ(t.rotated_local(TRANSFORMS_HALF_PI).get_origin(), Vector2(1, 0));
+	expect_near(t.rotated_local(TRANSFORMS_HALF_PI).columns[0], Vector2(0, 1));
 	EXPECT_EQ(t.scaled(Vector2(2, 3)).get_origin(), Vector2(2, 0));
 	EXPECT_EQ(t.scaled_local(Vector2(2, 3)), Transform2D(Vector2(2, 0), Vector2(0, 3), Vector2(1, 0)));
 	EXPECT_EQ(t.translated(Vector2(1, 1)).get_origin(), Vector2(2, 1));
 	EXPECT_EQ(t.scaled_local(Vector2(2, 3)).translated_local(Vector2(1, 1)).get_origin(), Vector2(3, 3));
 	EXPECT_EQ(t.without_origin(), Transform2D());
 
-	const Transform2D turn(HALF_PI, Vector2());
+	const Transform2D turn(TRANSFORMS_HALF_PI, Vector2());
 	expect_near((turn * t).xform(Vector2()), Vector2(0, 1));
 	expect_near((t * turn).xform(Vector2()), Vector2(1, 0));
 	EXPECT_EQ(t.basis_xform(Vector2(3, 4)), Vector2(3, 4));
@@ -195,7 +195,7 @@ TEST(Transform2DLookingAt, UnitScaleNoSkewSameOrigin) {
 	EXPECT_EQ(looking.get_origin(), Vector2(1, 1));
 	// Without skew the X axis ends up pointing at the target.
 	const Transform2D unskewed(0.3f, Vector2(2, 5), 0, Vector2(1, 1));
-	EXPECT_NEAR(unskewed.looking_at(Vector2(1, 4)).get_rotation(), HALF_PI, 1e-5f);
+	EXPECT_NEAR(unskewed.looking_at(Vector2(1, 4)).get_rotation(), TRANSFORMS_HALF_PI, 1e-5f);
 	EXPECT_NEAR(unskewed.looking_at(Vector2(-3, 1)).get_rotation(), float(Math::PI), 1e-5f);
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string narrow(const String &p_text) {
+std::string extension_narrow(const String &p_text) {
 	return p_text.to_utf8_bytes().get_data();
 }
 
@@ -23,10 +23,10 @@ class OverrideInstance : public ScriptInstanceStub {
 public:
 	std::map<std::string, std::function<Variant(const Variant **, int)>> methods;
 
-	bool has_method(const StringName &p_method) const override { return methods.count(narrow(p_method)) > 0; }
+	bool has_method(const StringName &p_method) const override { return methods.count(extension_narrow(p_method)) > 0; }
 	Variant callp(const StringName &p_method, const Variant **p_args, int p_argcount,
 			Callable::CallError &r_error) override {
-		const auto found = methods.find(narrow(p_method));
+		const auto found = methods.find(extension_narrow(p_method));
 		if (found == methods.end()) {
 			r_error.error = Callable::CallError::CALL_ERROR_INVALID_METHOD;
 			return Variant();
@@ -57,8 +57,8 @@ protected:
 TEST_F(ScriptExtensionTest, SlotsForwardToTheUnderscoredOverrides) {
 	answer("_get_name", "Scripted");
 	answer("_get_extension", "sx");
-	EXPECT_EQ(narrow(language->get_name()), "Scripted");
-	EXPECT_EQ(narrow(language->get_extension()), "sx");
+	EXPECT_EQ(extension_narrow(language->get_name()), "Scripted");
+	EXPECT_EQ(extension_narrow(language->get_extension()), "sx");
 	// Not overridden: the base behaviour.
 	EXPECT_EQ(language->open_in_external_editor(Ref<Script>(), 0, 0), ERR_UNAVAILABLE);
 	EXPECT_TRUE(language->can_make_function());
@@ -100,7 +100,7 @@ TEST_F(ScriptExtensionTest, CompletionOptionsAreReadDefensively) {
 	const TypedArray<int64_t> key = first.get_option_characteristics("get_x");
 	EXPECT_EQ(int64_t(key[2]), 5); // The segment outside the text differs throughout.
 	EXPECT_FALSE(force);
-	EXPECT_EQ(narrow(hint), "");
+	EXPECT_EQ(extension_narrow(hint), "");
 }
 
 TEST_F(ScriptExtensionTest, UnequalDebuggerListsArePairedUpToTheShorterOne) {
@@ -125,7 +125,7 @@ TEST_F(ScriptExtensionTest, UnequalDebuggerListsArePairedUpToTheShorterOne) {
 	answer("_debug_get_stack_level_members", Dictionary());
 
 	const Ref<ScriptBacktrace> backtrace = Ref<ScriptBacktrace>(memnew(ScriptBacktrace(language, true)));
-	EXPECT_EQ(narrow(backtrace->format()), "Scripted backtrace (most recent call first):\n    [0] run (res://s:4)");
+	EXPECT_EQ(extension_narrow(backtrace->format()), "Scripted backtrace (most recent call first):\n    [0] run (res://s:4)");
 	EXPECT_EQ(backtrace->get_global_variable_count(), 1);
 	EXPECT_EQ(backtrace->get_local_variable_count(0), 0);
 }
@@ -149,7 +149,7 @@ TEST_F(ScriptExtensionTest, TheLookupAndCompletionConstantsAreBound) {
 	for (const auto &description : descriptions) {
 		EXPECT_EQ(description.info.type, Variant::INT);
 		EXPECT_TRUE(description.info.usage & PROPERTY_USAGE_CLASS_IS_ENUM);
-		EXPECT_EQ(narrow(description.info.class_name), description.class_name);
+		EXPECT_EQ(extension_narrow(description.info.class_name), description.class_name);
 	}
 }
 

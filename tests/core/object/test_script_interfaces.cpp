@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string narrow(const String &p_text) {
+std::string interfaces_narrow(const String &p_text) {
 	return p_text.to_utf8_bytes().get_data();
 }
 
@@ -41,10 +41,10 @@ public:
 	bool can_instantiate() const override { return true; }
 	Ref<Script> get_base_script() const override { return base; }
 	bool has_method(const StringName &p_method) const override {
-		return method_arguments.count(narrow(p_method)) > 0;
+		return method_arguments.count(interfaces_narrow(p_method)) > 0;
 	}
 	MethodInfo get_method_info(const StringName &p_method) const override {
-		const auto found = method_arguments.find(narrow(p_method));
+		const auto found = method_arguments.find(interfaces_narrow(p_method));
 		if (found == method_arguments.end()) {
 			return MethodInfo();
 		}
@@ -60,7 +60,7 @@ public:
 		}
 	}
 	bool get_property_default_value(const StringName &p_property, Variant &r_value) const override {
-		const auto found = defaults.find(narrow(p_property));
+		const auto found = defaults.find(interfaces_narrow(p_property));
 		if (found == defaults.end()) {
 			return false;
 		}
@@ -91,7 +91,7 @@ public:
 
 	bool get(const StringName &p_name, Variant &r_ret) const override {
 		if (p_name == StringName("stored") || p_name == StringName("shown")) {
-			r_ret = narrow(p_name) == "stored" ? 1 : 2;
+			r_ret = interfaces_narrow(p_name) == "stored" ? 1 : 2;
 			return true;
 		}
 		return false;
@@ -145,14 +145,14 @@ TEST_F(ScriptInterfacesTest, PropertyStateHoldsOnlyStoredPropertiesThatAreRead) 
 	List<Pair<StringName, Variant>> state;
 	instance.get_property_state(state);
 	ASSERT_EQ(state.size(), 1);
-	EXPECT_EQ(narrow(state.front()->get().first), "stored");
+	EXPECT_EQ(interfaces_narrow(state.front()->get().first), "stored");
 	EXPECT_EQ(int64_t(state.front()->get().second), 1);
 }
 
 TEST_F(ScriptInterfacesTest, BaseBodiesOfTheInstance) {
 	StateInstance instance;
 	bool valid = true;
-	EXPECT_EQ(narrow(instance.to_string(&valid)), "");
+	EXPECT_EQ(interfaces_narrow(instance.to_string(&valid)), "");
 	EXPECT_FALSE(valid);
 	valid = true;
 	instance.property_set_fallback("x", 1, &valid);
@@ -201,7 +201,7 @@ TEST_F(ScriptInterfacesTest, BoundScriptMethodsUseTheirDefaults) {
 
 	const Array properties = script->callv("get_script_property_list", Array());
 	ASSERT_EQ(properties.size(), 1);
-	EXPECT_EQ(narrow(Dictionary(properties[0])["name"]), "speed");
+	EXPECT_EQ(interfaces_narrow(Dictionary(properties[0])["name"]), "speed");
 }
 
 TEST_F(ScriptInterfacesTest, LanguageBaseBodies) {
@@ -218,8 +218,8 @@ TEST_F(ScriptInterfacesTest, LanguageBaseBodies) {
 	List<String> words;
 	language.get_core_type_words(&words);
 	ASSERT_EQ(words.size(), 34);
-	EXPECT_EQ(narrow(words.front()->get()), "String");
-	EXPECT_EQ(narrow(words.back()->get()), "PackedVector4Array");
+	EXPECT_EQ(interfaces_narrow(words.front()->get()), "String");
+	EXPECT_EQ(interfaces_narrow(words.back()->get()), "PackedVector4Array");
 
 	EXPECT_EQ(ClassDB::get_integer_constant("ScriptLanguage", "SCRIPT_NAME_CASING_CAMEL_CASE"), 4);
 }
@@ -337,7 +337,7 @@ TEST_F(PlaceholderTest, FallbackModeRecordsWhatTheObjectIsGiven) {
 	ASSERT_EQ(properties.size(), int(cases.size()));
 	int i = 0;
 	for (const List<PropertyInfo>::Element *e = properties.front(); e != nullptr; e = e->next(), i++) {
-		EXPECT_EQ(narrow(e->get().name), cases[i].name);
+		EXPECT_EQ(interfaces_narrow(e->get().name), cases[i].name);
 		EXPECT_EQ(e->get().usage, 4098u);
 		EXPECT_EQ(e->get().hint, cases[i].hint);
 	}
@@ -399,7 +399,7 @@ TEST_F(PlaceholderTest, UpdateKeepsReplacesAndDropsValues) {
 
 	bool valid = false;
 	EXPECT_EQ(int64_t(read("kept")), 1);
-	EXPECT_EQ(narrow(read("retyped")), "two");
+	EXPECT_EQ(interfaces_narrow(read("retyped")), "two");
 	EXPECT_EQ(int64_t(read("fresh")), 7);
 	placeholder->get_property_type("gone", &valid);
 	EXPECT_FALSE(valid);
@@ -409,7 +409,7 @@ TEST_F(PlaceholderTest, UpdateKeepsReplacesAndDropsValues) {
 	List<PropertyInfo> listed;
 	placeholder->get_property_list(&listed);
 	ASSERT_EQ(listed.size(), 5);
-	EXPECT_EQ(narrow(listed.front()->get().name), "Group");
+	EXPECT_EQ(interfaces_narrow(listed.front()->get().name), "Group");
 }
 
 TEST_F(PlaceholderTest, ThePlaceholderTellsItsScriptWhenDestroyed) {

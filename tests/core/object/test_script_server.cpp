@@ -21,14 +21,14 @@
 
 namespace {
 
-std::string narrow(const String &p_text) {
+std::string server_narrow(const String &p_text) {
 	return p_text.to_utf8_bytes().get_data();
 }
 
 std::vector<std::string> names_of(const List<StringName> &p_list) {
 	std::vector<std::string> names;
 	for (const List<StringName>::Element *e = p_list.front(); e != nullptr; e = e->next()) {
-		names.push_back(narrow(e->get()));
+		names.push_back(server_narrow(e->get()));
 	}
 	return names;
 }
@@ -215,7 +215,7 @@ TEST_F(ScriptServerTest, BacktracesAreCapturedOnlyWhileLanguagesAreRunning) {
 	ScriptServer::init_languages();
 	LocalVector<Ref<ScriptBacktrace>> captured = ScriptServer::capture_script_backtraces();
 	ASSERT_EQ(captured.size(), 1u);
-	EXPECT_EQ(narrow(captured[0]->get_language_name()), "Lang0");
+	EXPECT_EQ(server_narrow(captured[0]->get_language_name()), "Lang0");
 	EXPECT_EQ(captured[0]->get_frame_count(), 1);
 
 	ScriptServer::finish_languages();
@@ -261,14 +261,14 @@ TEST_F(ScriptServerTest, CyclesAreRefusedAnywhereOnTheChain) {
 	add("X", "Y");
 	EXPECT_EQ(errors.count(), 1u);
 	EXPECT_EQ(errors.last().message, "Cyclic inheritance in script class.");
-	EXPECT_EQ(narrow(ScriptServer::get_global_class_base("X")), "Node");
+	EXPECT_EQ(server_narrow(ScriptServer::get_global_class_base("X")), "Node");
 
 	// Moving X under a class further down its own subtree is a cycle too.
 	add("Z", "Y");
 	errors.clear();
 	add("X", "Z");
 	EXPECT_EQ(errors.last().message, "Cyclic inheritance in script class.");
-	EXPECT_EQ(narrow(ScriptServer::get_global_class_native_base("Z")), "Node");
+	EXPECT_EQ(server_narrow(ScriptServer::get_global_class_native_base("Z")), "Node");
 }
 
 TEST_F(ScriptServerTest, ReAddingKeepsOldFlagsUnlessSomethingElseChanged) {
@@ -278,9 +278,9 @@ TEST_F(ScriptServerTest, ReAddingKeepsOldFlagsUnlessSomethingElseChanged) {
 	EXPECT_FALSE(ScriptServer::is_global_class_tool("A"));
 
 	ScriptServer::add_global_class("A", "Node2D", "Other", "res://moved.stub", true, true);
-	EXPECT_EQ(narrow(ScriptServer::get_global_class_base("A")), "Node2D");
-	EXPECT_EQ(narrow(ScriptServer::get_global_class_path("A")), "res://moved.stub");
-	EXPECT_EQ(narrow(ScriptServer::get_global_class_language("A")), "Other");
+	EXPECT_EQ(server_narrow(ScriptServer::get_global_class_base("A")), "Node2D");
+	EXPECT_EQ(server_narrow(ScriptServer::get_global_class_path("A")), "res://moved.stub");
+	EXPECT_EQ(server_narrow(ScriptServer::get_global_class_language("A")), "Other");
 	EXPECT_TRUE(ScriptServer::is_global_class_abstract("A"));
 	EXPECT_TRUE(ScriptServer::is_global_class_tool("A"));
 }
@@ -316,7 +316,7 @@ TEST_F(ScriptServerTest, InheritersComeSortedByCodePointAndIndirectlyDepthFirst)
 	ScriptServer::get_global_class_list(all);
 	std::vector<std::string> all_names;
 	for (const StringName &name : all) {
-		all_names.push_back(narrow(name));
+		all_names.push_back(server_narrow(name));
 	}
 	EXPECT_EQ(all_names, (std::vector<std::string>{ "W", "X", "Y", "Z" }));
 }
@@ -393,14 +393,14 @@ TEST_F(ScriptServerTest, SavingKeepsKnownIconsAndSortsByClass) {
 	ASSERT_EQ(saved.size(), 2);
 	const Dictionary first = saved[0];
 	const Dictionary second = saved[1];
-	EXPECT_EQ(narrow(first["class"]), "Alpha");
-	EXPECT_EQ(narrow(first["icon"]), "");
-	EXPECT_EQ(narrow(second["class"]), "Beta");
-	EXPECT_EQ(narrow(second["icon"]), "res://beta.svg");
+	EXPECT_EQ(server_narrow(first["class"]), "Alpha");
+	EXPECT_EQ(server_narrow(first["icon"]), "");
+	EXPECT_EQ(server_narrow(second["class"]), "Beta");
+	EXPECT_EQ(server_narrow(second["icon"]), "res://beta.svg");
 	const Array keys = first.keys();
 	std::vector<std::string> key_names;
 	for (int i = 0; i < keys.size(); i++) {
-		key_names.push_back(narrow(keys[i]));
+		key_names.push_back(server_narrow(keys[i]));
 	}
 	EXPECT_EQ(key_names, (std::vector<std::string>{ "class", "language", "path", "base", "icon", "is_abstract", "is_tool" }));
 }

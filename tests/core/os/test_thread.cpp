@@ -280,13 +280,13 @@ std::vector<std::string> &hook_log() {
 	return log;
 }
 
+} // namespace
+
 class ThreadHooks : public testing::Test {
 protected:
 	void SetUp() override { hook_log().clear(); }
 	void TearDown() override { Thread::set_platform_functions(Thread::PlatformFunctions()); }
 };
-
-} // namespace
 
 TEST_F(ThreadHooks, RunInOrderAroundTheBodyOnTheNewThread) {
 	Thread::PlatformFunctions functions;

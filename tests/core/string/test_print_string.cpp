@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string utf8_of(const String &p_string) {
+std::string print_utf8_of(const String &p_string) {
 	return bytes_of(p_string.to_utf8_bytes());
 }
 
@@ -40,7 +40,7 @@ class PrintCapture {
 	PrintHandlerRecord record;
 
 	static void handle(void *p_user_data, const String &p_string, bool p_error, bool p_rich) {
-		static_cast<PrintCapture *>(p_user_data)->lines.push_back({ utf8_of(p_string), p_error, p_rich });
+		static_cast<PrintCapture *>(p_user_data)->lines.push_back({ print_utf8_of(p_string), p_error, p_rich });
 	}
 
 public:
@@ -116,7 +116,7 @@ TEST(PrintStringRichText, ConvertsTagsToAnsiSequences) {
 		{ "[b=1]x", "[b=1]x\033[0m" },
 	};
 	for (const Case &c : cases) {
-		EXPECT_EQ(utf8_of(bbcode_to_ansi(String(c.rich))), c.ansi) << c.rich;
+		EXPECT_EQ(print_utf8_of(bbcode_to_ansi(String(c.rich))), c.ansi) << c.rich;
 	}
 }
 
@@ -165,7 +165,7 @@ TEST(PrintStringRichText, ColourTags) {
 		{ "[xcolor=red]", "[xcolor=red]" },
 	};
 	for (const Case &c : cases) {
-		EXPECT_EQ(utf8_of(bbcode_to_ansi(String(c.rich))), std::string(c.ansi) + "\033[0m") << c.rich;
+		EXPECT_EQ(print_utf8_of(bbcode_to_ansi(String(c.rich))), std::string(c.ansi) + "\033[0m") << c.rich;
 	}
 	EXPECT_TRUE(errors.empty()); // Bad colour names are not reported.
 }

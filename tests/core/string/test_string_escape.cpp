@@ -14,7 +14,7 @@ std::vector<uint8_t> to_std(const Vector<uint8_t> &p_bytes) {
 	return std::vector<uint8_t>(p_bytes.ptr(), p_bytes.ptr() + p_bytes.size());
 }
 
-struct TextCase {
+struct EscapeTextCase {
 	const char32_t *text;
 	const char32_t *expected;
 };
@@ -31,7 +31,7 @@ TEST(StringEscape, CEscape) {
 }
 
 TEST(StringEscape, CUnescape) {
-	const TextCase cases[] = {
+	const EscapeTextCase cases[] = {
 		{ U"a\\tb\\\"c", U"a\tb\"c" },
 		{ U"\\a\\b\\f\\n\\r\\t\\v\\'\\\"\\\\", U"\a\b\f\n\r\t\v'\"\\" },
 		// An escaped backslash before a letter stays a backslash and the letter.
@@ -43,7 +43,7 @@ TEST(StringEscape, CUnescape) {
 		{ U"\\", U"\\" },
 		{ U"", U"" },
 	};
-	for (const TextCase &c : cases) {
+	for (const EscapeTextCase &c : cases) {
 		EXPECT_EQ(String(c.text).c_unescape(), String(c.expected));
 	}
 }
@@ -79,7 +79,7 @@ TEST(StringEscape, XmlEscape) {
 }
 
 TEST(StringEscape, XmlUnescape) {
-	const TextCase cases[] = {
+	const EscapeTextCase cases[] = {
 		{ U"&lt;&#65;&#x42;&unknown;&#0;&#x;", U"<AB&unknown;&#0;&#x;" },
 		{ U"&lt", U"&lt" },
 		{ U"a &amp; b &gt; c &apos;d&apos; &quot;e&quot;", U"a & b > c 'd' \"e\"" },
@@ -97,7 +97,7 @@ TEST(StringEscape, XmlUnescape) {
 		{ U"", U"" },
 	};
 	ErrorCapture errors;
-	for (const TextCase &c : cases) {
+	for (const EscapeTextCase &c : cases) {
 		const String result = String(c.text).xml_unescape();
 		EXPECT_EQ(result, String(c.expected));
 		EXPECT_TRUE(result.is_valid_string());

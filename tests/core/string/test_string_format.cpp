@@ -29,13 +29,13 @@ String sprintf_of(const String &p_format, bool &r_error, const Args &...p_args) 
 	}
 }
 
-struct FormatCase {
+struct StringFormatCase {
 	const char *format;
 	std::vector<FormatArg> args;
 	const char *expected;
 };
 
-String run(const FormatCase &p_case, bool &r_error) {
+String run(const StringFormatCase &p_case, bool &r_error) {
 	return String(p_case.format).sprintf(Span<FormatArg>(p_case.args.data(), p_case.args.size()), &r_error);
 }
 
@@ -44,7 +44,7 @@ const double INF = std::numeric_limits<double>::infinity();
 } // namespace
 
 TEST(StringSprintf, IntegerConversionsPadAndSign) {
-	const FormatCase cases[] = {
+	const StringFormatCase cases[] = {
 		{ "%5d", { format_arg(-42) }, "  -42" },
 		{ "%05d", { format_arg(-42) }, "-0042" },
 		{ "%-5d|", { format_arg(-42) }, "-42  |" },
@@ -68,7 +68,7 @@ TEST(StringSprintf, IntegerConversionsPadAndSign) {
 		{ "no directives", {}, "no directives" },
 		{ "", {}, "" },
 	};
-	for (const FormatCase &c : cases) {
+	for (const StringFormatCase &c : cases) {
 		bool error = true;
 		EXPECT_EQ(run(c, error), String(c.expected)) << c.format;
 		EXPECT_FALSE(error) << c.format;
@@ -76,7 +76,7 @@ TEST(StringSprintf, IntegerConversionsPadAndSign) {
 }
 
 TEST(StringSprintf, FloatConversions) {
-	const FormatCase cases[] = {
+	const StringFormatCase cases[] = {
 		{ "%.2f", { format_arg(3.14159) }, "3.14" },
 		{ "%08.3f", { format_arg(-1.5) }, "-001.500" },
 		{ "%f", { format_arg(-0.0) }, "-0.000000" },
@@ -89,7 +89,7 @@ TEST(StringSprintf, FloatConversions) {
 		{ "%-6f|", { format_arg(INF) }, "inf   |" },
 		{ "%.40f", { format_arg(0.5) }, "0.5000000000000000000000000000000000000000" },
 	};
-	for (const FormatCase &c : cases) {
+	for (const StringFormatCase &c : cases) {
 		bool error = true;
 		EXPECT_EQ(run(c, error), String(c.expected)) << c.format;
 		EXPECT_FALSE(error) << c.format;
@@ -104,7 +104,7 @@ TEST(StringSprintf, VectorConversions) {
 	const Vector4 v4(1.0f, 2.0f, 3.0f, 4.0f);
 	const Vector4i v4i(1, -2, 3, -4);
 	const Vector2 v_inf(INFINITY, 1.0f);
-	const FormatCase cases[] = {
+	const StringFormatCase cases[] = {
 		{ "%v", { format_arg(v2i) }, "(1.000000, 2.000000)" },
 		{ "%.1v", { format_arg(v2) }, "(-0.5, 2.0)" },
 		{ "%.2v", { format_arg(v3) }, "(0.00, 1.25, -3.00)" },
@@ -115,7 +115,7 @@ TEST(StringSprintf, VectorConversions) {
 		{ "%.0v", { format_arg(v4i) }, "(1, -2, 3, -4)" },
 		{ "%05.1v", { format_arg(v_inf) }, "(  inf, 001.0)" },
 	};
-	for (const FormatCase &c : cases) {
+	for (const StringFormatCase &c : cases) {
 		bool error = true;
 		EXPECT_EQ(run(c, error), String(c.expected)) << c.format;
 		EXPECT_FALSE(error) << c.format;
@@ -125,7 +125,7 @@ TEST(StringSprintf, VectorConversions) {
 TEST(StringSprintf, TextAndCharacterConversions) {
 	const String word = U"wörd";
 	const Vector2 v(1.5f, 2.0f);
-	const FormatCase cases[] = {
+	const StringFormatCase cases[] = {
 		{ "%s", { format_arg(word) }, nullptr },
 		{ "[%6s]", { format_arg("ab") }, "[    ab]" },
 		{ "[%-6s]", { format_arg("ab") }, "[ab    ]" },
@@ -139,7 +139,7 @@ TEST(StringSprintf, TextAndCharacterConversions) {
 		{ "%c", { format_arg(0x10FFFF) }, nullptr },
 		{ "[%2c]", { format_arg(0) }, "[  ]" },
 	};
-	for (const FormatCase &c : cases) {
+	for (const StringFormatCase &c : cases) {
 		bool error = true;
 		const String result = run(c, error);
 		EXPECT_FALSE(error) << c.format;
@@ -155,7 +155,7 @@ TEST(StringSprintf, TextAndCharacterConversions) {
 }
 
 TEST(StringSprintf, PositionalAndStarArguments) {
-	const FormatCase cases[] = {
+	const StringFormatCase cases[] = {
 		{ "%2$s %1$s", { format_arg("a"), format_arg("b") }, "b a" },
 		{ "%1$s %1$s", { format_arg("a") }, "a a" },
 		{ "%2$05d %1$d", { format_arg(3), format_arg(7) }, "00007 3" },
@@ -164,7 +164,7 @@ TEST(StringSprintf, PositionalAndStarArguments) {
 		{ "%-*d|", { format_arg(3.9), format_arg(1) }, "1  |" },
 		{ "%*d", { format_arg(-4), format_arg(7) }, "7" },
 	};
-	for (const FormatCase &c : cases) {
+	for (const StringFormatCase &c : cases) {
 		bool error = true;
 		EXPECT_EQ(run(c, error), String(c.expected)) << c.format;
 		EXPECT_FALSE(error) << c.format;
@@ -174,7 +174,7 @@ TEST(StringSprintf, PositionalAndStarArguments) {
 // Every failure returns its message, leaves the flag set and reports nothing.
 TEST(StringSprintf, FailureMessages) {
 	const Vector2 v(1, 2);
-	const FormatCase cases[] = {
+	const StringFormatCase cases[] = {
 		{ "%s %s", { format_arg("a") }, "not enough arguments for format string" },
 		{ "%3$s", { format_arg("a"), format_arg("b") }, "not enough arguments for format string" },
 		{ "%d", { format_arg("x") }, "a number is required" },
@@ -196,7 +196,7 @@ TEST(StringSprintf, FailureMessages) {
 		{ "%s", { format_arg("a"), format_arg("b") }, "not all arguments converted during string formatting" },
 	};
 	ErrorCapture errors;
-	for (const FormatCase &c : cases) {
+	for (const StringFormatCase &c : cases) {
 		bool error = false;
 		EXPECT_EQ(run(c, error), String(c.expected)) << c.format;
 		EXPECT_TRUE(error) << c.format;

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string utf8_of(const String &p_text) {
+std::string hash_utf8_of(const String &p_text) {
 	return bytes_of(p_text.to_utf8_bytes());
 }
 
@@ -63,21 +63,21 @@ TEST(StringHash, LongTextWraps) {
 }
 
 TEST(StringDigest, PublishedVectors) {
-	EXPECT_EQ(utf8_of(String().md5_text()), "d41d8cd98f00b204e9800998ecf8427e");
-	EXPECT_EQ(utf8_of(String("abc").md5_text()), "900150983cd24fb0d6963f7d28e17f72");
-	EXPECT_EQ(utf8_of(String("abc").sha1_text()), "a9993e364706816aba3e25717850c26c9cd0d89d");
-	EXPECT_EQ(utf8_of(String("abc").sha256_text()),
+	EXPECT_EQ(hash_utf8_of(String().md5_text()), "d41d8cd98f00b204e9800998ecf8427e");
+	EXPECT_EQ(hash_utf8_of(String("abc").md5_text()), "900150983cd24fb0d6963f7d28e17f72");
+	EXPECT_EQ(hash_utf8_of(String("abc").sha1_text()), "a9993e364706816aba3e25717850c26c9cd0d89d");
+	EXPECT_EQ(hash_utf8_of(String("abc").sha256_text()),
 			"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-	EXPECT_EQ(utf8_of(String().sha256_text()), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+	EXPECT_EQ(hash_utf8_of(String().sha256_text()), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
 TEST(StringDigest, DigestsTheUtf8Form) {
 	const String e_acute(U"\u00E9");
 	// The digests of the two bytes C3 A9, not of the single unit E9.
-	EXPECT_EQ(utf8_of(e_acute.md5_text()), "66ddcd97cfdeabb2f6fb8a999b4bc76f");
-	EXPECT_NE(utf8_of(e_acute.md5_text()), "3406877694691ddd1dfb0aca54681407");
-	EXPECT_EQ(utf8_of(e_acute.sha1_text()), "bf15be717ac1b080b4f1c456692825891ff5073d");
-	EXPECT_EQ(utf8_of(e_acute.sha256_text()), "4a99557e4033c3539de2eb65472017cad5f9557f7a0625a09f1c3f6e2ba69c4c");
+	EXPECT_EQ(hash_utf8_of(e_acute.md5_text()), "66ddcd97cfdeabb2f6fb8a999b4bc76f");
+	EXPECT_NE(hash_utf8_of(e_acute.md5_text()), "3406877694691ddd1dfb0aca54681407");
+	EXPECT_EQ(hash_utf8_of(e_acute.sha1_text()), "bf15be717ac1b080b4f1c456692825891ff5073d");
+	EXPECT_EQ(hash_utf8_of(e_acute.sha256_text()), "4a99557e4033c3539de2eb65472017cad5f9557f7a0625a09f1c3f6e2ba69c4c");
 }
 
 TEST(StringDigest, BuffersMatchTheTextForms) {
@@ -90,9 +90,9 @@ TEST(StringDigest, BuffersMatchTheTextForms) {
 		EXPECT_EQ(md5.size(), 16);
 		EXPECT_EQ(sha1.size(), 20);
 		EXPECT_EQ(sha256.size(), 32);
-		EXPECT_EQ(hex_of(md5), utf8_of(text.md5_text()));
-		EXPECT_EQ(hex_of(sha1), utf8_of(text.sha1_text()));
-		EXPECT_EQ(hex_of(sha256), utf8_of(text.sha256_text()));
+		EXPECT_EQ(hex_of(md5), hash_utf8_of(text.md5_text()));
+		EXPECT_EQ(hex_of(sha1), hash_utf8_of(text.sha1_text()));
+		EXPECT_EQ(hex_of(sha256), hash_utf8_of(text.sha256_text()));
 		EXPECT_EQ(text.md5_text().length(), 32);
 		EXPECT_EQ(text.sha1_text().length(), 40);
 		EXPECT_EQ(text.sha256_text().length(), 64);

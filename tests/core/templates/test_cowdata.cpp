@@ -1,6 +1,7 @@
 #include "core/templates/cowdata.h"
 #include "core/templates/vector.h"
 
+#include "tests/core/templates/container_test_util.h"
 #include "tests/support/error_capture.h"
 
 #include <gtest/gtest.h>
@@ -645,21 +646,6 @@ TEST(CowData, SortLeavesShortVectorsAlone) {
 	EXPECT_EQ(words[0], "fig");
 	EXPECT_EQ(words[3], "banana");
 }
-
-namespace {
-
-std::string regex_escaped(const std::string &p_text) {
-	std::string escaped;
-	for (char c : p_text) {
-		if (strchr("\\^$.|?*+()[]{}", c)) {
-			escaped += '\\';
-		}
-		escaped += c;
-	}
-	return escaped;
-}
-
-} // namespace
 
 TEST(CowDataDeathTest, BadReadIndicesAreFatal) {
 	Vector<int32_t> v = { 1, 2, 3 };

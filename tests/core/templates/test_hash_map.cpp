@@ -26,12 +26,12 @@ struct ClusterHasher {
 };
 
 // Every key hashes to 0, the empty-slot marker.
-struct ZeroHasher {
+struct HashMapZeroHasher {
 	static uint32_t hash(int) { return 0; }
 };
 
 template <class M>
-std::vector<int> keys_in_order(const M &p_map) {
+std::vector<int> hash_map_keys_in_order(const M &p_map) {
 	std::vector<int> keys;
 	for (const auto &pair : p_map) {
 		keys.push_back(pair.key);
@@ -185,7 +185,7 @@ TEST(HashMap, Holds17In23SlotsAndGrowsAtThe18th) {
 	for (int i = 0; i < 18; i++) {
 		ASSERT_EQ(map.get(i), i);
 	}
-	EXPECT_EQ(keys_in_order(map), (std::vector<int>{ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17 }));
+	EXPECT_EQ(hash_map_keys_in_order(map), (std::vector<int>{ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17 }));
 }
 
 TEST(HashMap, InsertsAtTheFrontOnRequestAndAssignsExistingKeys) {
@@ -193,13 +193,13 @@ TEST(HashMap, InsertsAtTheFrontOnRequestAndAssignsExistingKeys) {
 	map.insert(1, "one");
 	map.insert(2, "two");
 	map.insert(0, "zero", true);
-	EXPECT_EQ(keys_in_order(map), (std::vector<int>{ 0, 1, 2 }));
+	EXPECT_EQ(hash_map_keys_in_order(map), (std::vector<int>{ 0, 1, 2 }));
 	EXPECT_EQ(map.begin()->value, "zero");
 	EXPECT_EQ(map.last()->key, 2);
 
 	HashMap<int, std::string>::Iterator it = map.insert(1, "ONE", true); // Existing: assigned, not moved.
 	EXPECT_EQ(it->value, "ONE");
-	EXPECT_EQ(keys_in_order(map), (std::vector<int>{ 0, 1, 2 }));
+	EXPECT_EQ(hash_map_keys_in_order(map), (std::vector<int>{ 0, 1, 2 }));
 	map[3] = "three";
 	map[4]; // A default value.
 	EXPECT_EQ(map.size(), 5u);
@@ -229,11 +229,11 @@ TEST(HashMap, ErasingInsideAFullClusterKeepsEveryKeyFindable) {
 		ASSERT_NE(map.getptr(i), nullptr) << i;
 		EXPECT_EQ(*map.getptr(i), i * 10);
 	}
-	EXPECT_EQ(keys_in_order(map), (std::vector<int>{ 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14 }));
+	EXPECT_EQ(hash_map_keys_in_order(map), (std::vector<int>{ 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14 }));
 }
 
 TEST(HashMap, AHashOfZeroIsStoredAsOne) {
-	HashMap<int, int, ZeroHasher> map;
+	HashMap<int, int, HashMapZeroHasher> map;
 	for (int i = 0; i < 30; i++) {
 		map.insert(i, -i);
 	}
@@ -245,7 +245,7 @@ TEST(HashMap, AHashOfZeroIsStoredAsOne) {
 	EXPECT_FALSE(map.has(12));
 	EXPECT_EQ(map.get(29), -29);
 
-	HashSet<int, ZeroHasher> set;
+	HashSet<int, HashMapZeroHasher> set;
 	for (int i = 0; i < 30; i++) {
 		set.insert(i);
 	}
@@ -269,7 +269,7 @@ TEST(HashMap, ReplaceKeyKeepsTheElementsPlace) {
 		map.insert(i, i * 10);
 	}
 	EXPECT_TRUE(map.replace_key(2, 20));
-	EXPECT_EQ(keys_in_order(map), (std::vector<int>{ 1, 20, 3, 4 }));
+	EXPECT_EQ(hash_map_keys_in_order(map), (std::vector<int>{ 1, 20, 3, 4 }));
 	EXPECT_EQ(map.get(20), 20);
 	EXPECT_FALSE(map.has(2));
 	EXPECT_TRUE(map.replace_key(3, 3));
@@ -279,7 +279,7 @@ TEST(HashMap, ReplaceKeyKeepsTheElementsPlace) {
 	EXPECT_TRUE(errors.has_error("Condition \"_lookup_idx_unchecked(p_new_key, new_hash, idx)\" is true. Returning: false", "replace_key"));
 	EXPECT_FALSE(map.replace_key(9, 8));
 	EXPECT_TRUE(errors.has_error("Condition \"!_lookup_idx(p_old_key, idx)\" is true. Returning: false", "replace_key"));
-	EXPECT_EQ(keys_in_order(map), (std::vector<int>{ 1, 20, 3, 4 }));
+	EXPECT_EQ(hash_map_keys_in_order(map), (std::vector<int>{ 1, 20, 3, 4 }));
 }
 
 TEST(HashMap, ReserveOnlyGrows) {
@@ -324,7 +324,7 @@ TEST(HashMap, CopiesMovesAndClearsKeepOrderAndLifetimes) {
 		}
 		HashMap<int, CountedElement> copy = map;
 		EXPECT_EQ(CountedElement::live, 60);
-		EXPECT_EQ(keys_in_order(copy), keys_in_order(map));
+		EXPECT_EQ(hash_map_keys_in_order(copy), hash_map_keys_in_order(map));
 
 		HashMap<int, CountedElement> moved = std::move(copy);
 		EXPECT_EQ(copy.size(), 0u);
@@ -386,7 +386,7 @@ TEST(HashMap, RandomOperationsMatchStdAndKeepOrder) {
 		}
 	}
 	EXPECT_EQ(map.size(), expected.size());
-	EXPECT_EQ(keys_in_order(map), order);
+	EXPECT_EQ(hash_map_keys_in_order(map), order);
 }
 
 TEST(HashMapDeathTest, MissingKeysAreFatalOnReading) {

@@ -21,8 +21,8 @@ namespace {
 
 using namespace array_callables;
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
-const char *const READ_ONLY = "Array is in read-only state.";
+const double FUNCTIONAL_NaN = std::numeric_limits<double>::quiet_NaN();
+const char *const FUNCTIONAL_READ_ONLY = "Array is in read-only state.";
 
 class ArrayFunctionalTest : public testing::Test {
 protected:
@@ -204,7 +204,7 @@ TEST_F(ArrayFunctionalTest, SortOfIncomparableValuesStaysAPermutation) {
 				mixed.push_back(String::num_int64(i % 17));
 				break;
 			default:
-				mixed.push_back(i % 2 ? NaN : double(i % 13));
+				mixed.push_back(i % 2 ? FUNCTIONAL_NaN : double(i % 13));
 				break;
 		}
 	}
@@ -326,7 +326,7 @@ TEST_F(ArrayFunctionalTest, ReadOnlyArraysRefuseEveryReordering) {
 	EXPECT_EQ(a.pop_at(0).get_type(), Variant::NIL);
 	EXPECT_EQ(errors.count(), 8u);
 	for (const CapturedError &report : errors.reports()) {
-		EXPECT_EQ(report.message, READ_ONLY);
+		EXPECT_EQ(report.message, FUNCTIONAL_READ_ONLY);
 	}
 	EXPECT_EQ(a, Array({ 2, 1 }));
 }

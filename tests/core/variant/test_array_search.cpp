@@ -17,7 +17,7 @@ namespace {
 
 using namespace array_callables;
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double SEARCH_NaN = std::numeric_limits<double>::quiet_NaN();
 
 class ArraySearchTest : public testing::Test {
 protected:
@@ -55,12 +55,12 @@ TEST_F(ArraySearchTest, StartPositionsOfTheSearches) {
 }
 
 TEST_F(ArraySearchTest, TextsMatchAcrossStringAndStringNameButNumbersKeepTheirType) {
-	const Array a = { StringName("key"), 1.0, NaN };
+	const Array a = { StringName("key"), 1.0, SEARCH_NaN };
 	EXPECT_EQ(a.find(String("key")), 0);
 	EXPECT_EQ(Array({ "key" }).find(StringName("key")), 0);
 	EXPECT_EQ(a.find(1), -1);
 	EXPECT_EQ(a.find(1.0), 1);
-	EXPECT_EQ(a.find(NaN), 2);
+	EXPECT_EQ(a.find(SEARCH_NaN), 2);
 	EXPECT_EQ(Array({ "a", StringName("a"), "b" }).count("a"), 2);
 	EXPECT_TRUE(a.has("key"));
 	EXPECT_FALSE(a.has("other"));
@@ -153,7 +153,7 @@ TEST_F(ArraySearchTest, OrderingIsLexicographicByValueOrder) {
 	EXPECT_TRUE(Array({ 1, 2 }) < Array({ 1, 2, 0 }));
 	EXPECT_TRUE(Array({ 1 }) < Array({ "a" })); // Types first, by number.
 	EXPECT_TRUE(Array({ 2 }) < Array({ 1.5 })); // int before float, whatever the values.
-	const Array nan = { NaN };
+	const Array nan = { SEARCH_NaN };
 	EXPECT_FALSE(nan < nan);
 	EXPECT_TRUE(nan <= nan);
 	EXPECT_TRUE(Array({ 2 }) > Array({ 1 }));
@@ -183,7 +183,7 @@ TEST_F(ArraySearchTest, EqualityAndHashIgnoreTheRestriction) {
 	EXPECT_TRUE(ints == plain);
 	EXPECT_EQ(ints.hash(), plain.hash());
 	EXPECT_EQ(Array().hash(), 0xF4627479u);
-	EXPECT_FALSE(Array({ NaN }) == Array({ NaN })); // Elements compare without the NaN rule.
+	EXPECT_FALSE(Array({ SEARCH_NaN }) == Array({ SEARCH_NaN })); // Elements compare without the NaN rule.
 }
 
 TEST_F(ArraySearchTest, ShallowDuplicatesShareUntilWrittenAndKeepTheRestriction) {

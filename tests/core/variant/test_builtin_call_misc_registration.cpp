@@ -25,13 +25,13 @@ using namespace builtin_misc_test;
 
 namespace {
 
-struct TypeListing {
+struct MiscTypeListing {
 	Variant::Type type;
 	std::vector<std::string> names;
 	std::vector<std::string> statics;
 };
 
-const TypeListing LISTINGS[] = {
+const MiscTypeListing MISC_LISTINGS[] = {
 	{ Variant::RID, { "is_valid", "get_id" }, {} },
 	{ Variant::NODE_PATH,
 			{ "is_absolute", "get_name_count", "get_name", "get_subname_count", "hash", "get_subname",
@@ -71,7 +71,7 @@ const TypeListing LISTINGS[] = {
 					"create_frustum_aspect", "create_fit_aabb", "get_fovy" } },
 };
 
-bool contains(const std::vector<std::string> &p_names, const std::string &p_name) {
+bool misc_contains(const std::vector<std::string> &p_names, const std::string &p_name) {
 	for (const std::string &name : p_names) {
 		if (name == p_name) {
 			return true;
@@ -81,12 +81,12 @@ bool contains(const std::vector<std::string> &p_names, const std::string &p_name
 }
 
 TEST(BuiltinCallMiscRegistrationTest, TypesListTheirMethodsInOrderWithTheirKinds) {
-	for (const TypeListing &listing : LISTINGS) {
+	for (const MiscTypeListing &listing : MISC_LISTINGS) {
 		EXPECT_EQ(listed_names(listing.type), listing.names)
 				<< Variant::get_type_name(listing.type).to_utf8_bytes().get_data();
 		for (const std::string &name : listing.names) {
 			const BuiltinMethodInfo &method = record(listing.type, name.c_str());
-			const bool is_static = contains(listing.statics, name);
+			const bool is_static = misc_contains(listing.statics, name);
 			EXPECT_EQ(method.is_static, is_static) << name;
 			EXPECT_EQ(method.is_const, !is_static) << name;
 			EXPECT_FALSE(method.is_vararg) << name;
@@ -123,7 +123,7 @@ TEST(BuiltinCallMiscRegistrationTest, DefaultsBelongToTheTrailingParameters) {
 		{ Variant::PROJECTION, "create_frustum_aspect", { false } },
 	};
 	int defaulted = 0;
-	for (const TypeListing &listing : LISTINGS) {
+	for (const MiscTypeListing &listing : MISC_LISTINGS) {
 		for (const std::string &name : listing.names) {
 			defaulted += record(listing.type, name.c_str()).default_arguments.is_empty() ? 0 : 1;
 		}

@@ -20,7 +20,7 @@ namespace {
 
 using CallError = Callable::CallError;
 
-std::vector<std::string> method_names(Variant::Type p_type) {
+std::vector<std::string> packed_access_method_names(Variant::Type p_type) {
 	List<StringName> names;
 	Variant::get_builtin_method_list(p_type, &names);
 	std::vector<std::string> result;
@@ -47,7 +47,7 @@ TEST(BuiltinCallPackedAccessTest, EveryPackedTypeListsItsSharedMethodsInRegistra
 		"remove_at", "insert", "fill", "resize", "clear", "has", "find", "rfind", "count", "erase" };
 	for (const PackedTypeCase &type : packed_type_cases()) {
 		SCOPED_TRACE(type.name);
-		const std::vector<std::string> names = method_names(type.array);
+		const std::vector<std::string> names = packed_access_method_names(type.array);
 		ASSERT_GE(names.size(), 13u);
 		// get .. has open the list; find, rfind, count, erase close the shared part together.
 		EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 13),

@@ -136,7 +136,7 @@ TEST(BuiltinCallPackedOrderTest, RecordsOfEveryPackedType) {
 	}
 }
 
-std::vector<String> method_names(Variant::Type p_type) {
+std::vector<String> packed_order_method_names(Variant::Type p_type) {
 	List<StringName> names;
 	Variant::get_builtin_method_list(p_type, &names);
 	std::vector<String> listed;
@@ -148,7 +148,7 @@ std::vector<String> method_names(Variant::Type p_type) {
 
 TEST(BuiltinCallPackedOrderTest, MethodsFollowEachOtherInTheTypesList) {
 	for (const Variant::Type type : PACKED_TYPES) {
-		const std::vector<String> listed = method_names(type);
+		const std::vector<String> listed = packed_order_method_names(type);
 		std::vector<String> expected = { "has", "reverse", "slice", "to_byte_array", "sort", "bsearch", "duplicate",
 			"find" };
 		if (type == Variant::PACKED_BYTE_ARRAY) {
@@ -161,7 +161,7 @@ TEST(BuiltinCallPackedOrderTest, MethodsFollowEachOtherInTheTypesList) {
 				<< Variant::get_type_name(type).to_utf8_bytes().get_data();
 	}
 
-	const std::vector<String> listed = method_names(Variant::PACKED_BYTE_ARRAY);
+	const std::vector<String> listed = packed_order_method_names(Variant::PACKED_BYTE_ARRAY);
 	const std::vector<String> reinterpretations = { "to_int32_array", "to_int64_array", "to_float32_array",
 		"to_float64_array", "to_vector2_array", "to_vector3_array", "to_vector4_array", "to_color_array" };
 	auto start = std::find(listed.begin(), listed.end(), reinterpretations[0]);

@@ -21,7 +21,7 @@ namespace {
 using CallError = Callable::CallError;
 
 template <class T>
-Vector<T> vector_of(std::initializer_list<T> p_elements) {
+Vector<T> copies_vector_of(std::initializer_list<T> p_elements) {
 	Vector<T> result;
 	for (const T &element : p_elements) {
 		result.push_back(element);
@@ -30,11 +30,11 @@ Vector<T> vector_of(std::initializer_list<T> p_elements) {
 }
 
 template <class T>
-std::vector<T> elements_of(const Vector<T> &p_array) {
+std::vector<T> copies_elements_of(const Vector<T> &p_array) {
 	return std::vector<T>(p_array.ptr(), p_array.ptr() + p_array.size());
 }
 
-std::vector<uint8_t> bytes_of(const Variant &p_value) {
+std::vector<uint8_t> copies_bytes_of(const Variant &p_value) {
 	const PackedByteArray bytes = p_value;
 	return std::vector<uint8_t>(bytes.ptr(), bytes.ptr() + bytes.size());
 }
@@ -67,7 +67,7 @@ TEST(BuiltinCallPackedCopyTest, SliceClampsAndCountsFromTheEnd) {
 		{ { 2, 2 }, {} },
 		{ { "1", 2.9, "ignored" }, { "b" } }, // Converted by the integer conversion, surplus ignored.
 	};
-	const Variant letters = vector_of<String>({ "a", "b", "c", "d", "e" });
+	const Variant letters = copies_vector_of<String>({ "a", "b", "c", "d", "e" });
 	ErrorCapture errors;
 	for (const Case &c : cases) {
 		BuiltinCallResult result;
@@ -90,7 +90,7 @@ TEST(BuiltinCallPackedCopyTest, SliceClampsAndCountsFromTheEnd) {
 }
 
 TEST(BuiltinCallPackedCopyTest, SliceReportsAStartPastTheEnd) {
-	const Variant letters = vector_of<String>({ "a", "b", "c", "d", "e" });
+	const Variant letters = copies_vector_of<String>({ "a", "b", "c", "d", "e" });
 	for (const auto &[begin, end] : { std::pair{ 4, 1 }, std::pair{ -1, 2 } }) {
 		ErrorCapture errors;
 		const Variant result = method(letters, "slice", { begin, end });
@@ -109,31 +109,31 @@ TEST(BuiltinCallPackedCopyTest, SliceCopiesBitsAndSharesStrings) {
 	const uint32_t payload = 0x7f800001u;
 	float nan;
 	memcpy(&nan, &payload, sizeof(nan));
-	const Variant floats = vector_of<float>({ 1.0f, nan, -0.0f });
+	const Variant floats = copies_vector_of<float>({ 1.0f, nan, -0.0f });
 	const PackedFloat32Array sliced = method(floats, "slice", { 1 });
 	ASSERT_EQ(sliced.size(), 2);
 	EXPECT_EQ(memcmp(sliced.ptr(), Vector<float>(floats).ptr() + 1, 2 * sizeof(float)), 0);
 
-	const Variant texts = vector_of<String>({ "shared" });
+	const Variant texts = copies_vector_of<String>({ "shared" });
 	const PackedStringArray copy = method(texts, "slice", { 0 });
 	EXPECT_EQ(copy[0].ptr(), PackedStringArray(texts)[0].ptr());
 }
 
 TEST(BuiltinCallPackedCopyTest, DuplicateSharesTheBufferUntilTheFirstWrite) {
-	Variant source = vector_of<int64_t>({ 1, 2, 3 });
+	Variant source = copies_vector_of<int64_t>({ 1, 2, 3 });
 	Variant copy = method(source, "duplicate");
 	EXPECT_EQ(Vector<int64_t>(copy).ptr(), Vector<int64_t>(source).ptr());
 
 	// The copy has its own holder: a change through it leaves the source alone, and the other way.
 	method(copy, "reverse");
-	EXPECT_EQ(elements_of(Vector<int64_t>(source)), (std::vector<int64_t>{ 1, 2, 3 }));
-	EXPECT_EQ(elements_of(Vector<int64_t>(copy)), (std::vector<int64_t>{ 3, 2, 1 }));
+	EXPECT_EQ(copies_elements_of(Vector<int64_t>(source)), (std::vector<int64_t>{ 1, 2, 3 }));
+	EXPECT_EQ(copies_elements_of(Vector<int64_t>(copy)), (std::vector<int64_t>{ 3, 2, 1 }));
 
 	Variant second = method(source, "duplicate");
 	method(source, "sort");
 	method(source, "reverse");
-	EXPECT_EQ(elements_of(Vector<int64_t>(second)), (std::vector<int64_t>{ 1, 2, 3 }));
-	EXPECT_EQ(elements_of(Vector<int64_t>(source)), (std::vector<int64_t>{ 3, 2, 1 }));
+	EXPECT_EQ(copies_elements_of(Vector<int64_t>(second)), (std::vector<int64_t>{ 1, 2, 3 }));
+	EXPECT_EQ(copies_elements_of(Vector<int64_t>(source)), (std::vector<int64_t>{ 3, 2, 1 }));
 
 	EXPECT_TRUE(Vector<Color>(method(Variant(PackedColorArray()), "duplicate")).is_empty());
 }
@@ -144,11 +144,11 @@ TEST(BuiltinCallPackedCopyTest, OlderDuplicateIsReachedByHashAndNotConst) {
 	}
 	const uint32_t older =
 			Variant::get_builtin_method_compatibility_hashes(Variant::PACKED_STRING_ARRAY, "duplicate")[0];
-	const PackedStringArray source = vector_of<String>({ "x", "y" });
+	const PackedStringArray source = copies_vector_of<String>({ "x", "y" });
 	PackedStringArray result;
 	Variant::get_ptr_builtin_method_with_compatibility(Variant::PACKED_STRING_ARRAY, "duplicate", older)(
 			const_cast<PackedStringArray *>(&source), nullptr, &result, 0);
-	EXPECT_EQ(elements_of(result), elements_of(source));
+	EXPECT_EQ(copies_elements_of(result), copies_elements_of(source));
 	EXPECT_EQ(result.ptr(), source.ptr());
 }
 
@@ -158,15 +158,15 @@ TEST(BuiltinCallPackedCopyTest, ToByteArrayCopiesElementMemory) {
 		std::vector<uint8_t> expected;
 	};
 	const Case cases[] = {
-		{ vector_of<int32_t>({ 1, -1 }), { 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF } },
-		{ vector_of<int64_t>({ -2 }), { 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } },
-		{ vector_of<float>({ 1.0f }), { 0x00, 0x00, 0x80, 0x3F } },
-		{ vector_of<double>({ -0.0 }), { 0, 0, 0, 0, 0, 0, 0, 0x80 } },
-		{ vector_of<Vector2>({ Vector2(1.0f, 2.0f) }), { 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40 } },
-		{ vector_of<Vector3>({ Vector3(0, 0, 1) }), { 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F } },
-		{ vector_of<Color>({ Color(0, 0, 0, 1) }), { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F } },
-		{ vector_of<Vector4>({ Vector4(2, 0, 0, 0) }), { 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } },
-		{ vector_of<String>({ "a", "", U"é" }), { 0x61, 0x00, 0x00, 0xC3, 0xA9, 0x00 } },
+		{ copies_vector_of<int32_t>({ 1, -1 }), { 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF } },
+		{ copies_vector_of<int64_t>({ -2 }), { 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } },
+		{ copies_vector_of<float>({ 1.0f }), { 0x00, 0x00, 0x80, 0x3F } },
+		{ copies_vector_of<double>({ -0.0 }), { 0, 0, 0, 0, 0, 0, 0, 0x80 } },
+		{ copies_vector_of<Vector2>({ Vector2(1.0f, 2.0f) }), { 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40 } },
+		{ copies_vector_of<Vector3>({ Vector3(0, 0, 1) }), { 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F } },
+		{ copies_vector_of<Color>({ Color(0, 0, 0, 1) }), { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F } },
+		{ copies_vector_of<Vector4>({ Vector4(2, 0, 0, 0) }), { 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } },
+		{ copies_vector_of<String>({ "a", "", U"é" }), { 0x61, 0x00, 0x00, 0xC3, 0xA9, 0x00 } },
 		{ Variant(PackedStringArray()), {} },
 		{ Variant(PackedVector3Array()), {} },
 	};
@@ -174,7 +174,7 @@ TEST(BuiltinCallPackedCopyTest, ToByteArrayCopiesElementMemory) {
 	for (const Case &c : cases) {
 		const Variant bytes = method(c.array, "to_byte_array");
 		EXPECT_EQ(bytes.get_type(), Variant::PACKED_BYTE_ARRAY);
-		EXPECT_EQ(bytes_of(bytes), c.expected) << Variant::get_type_name(c.array.get_type()).to_utf8_bytes().get_data();
+		EXPECT_EQ(copies_bytes_of(bytes), c.expected) << Variant::get_type_name(c.array.get_type()).to_utf8_bytes().get_data();
 	}
 	EXPECT_EQ(errors.count(), 0);
 }
@@ -246,7 +246,7 @@ TEST(BuiltinCallPackedCopyTest, ReinterpretationsRoundTripBitForBit) {
 		const Variant converted = method(packed_bytes(bytes), r.method);
 		EXPECT_EQ(converted.get_type(), r.result) << r.method;
 		EXPECT_EQ(int64_t(method(converted, "size")), 3) << r.method;
-		EXPECT_EQ(bytes_of(method(converted, "to_byte_array")), bytes) << r.method;
+		EXPECT_EQ(copies_bytes_of(method(converted, "to_byte_array")), bytes) << r.method;
 
 		const Variant empty = method(Variant(PackedByteArray()), r.method);
 		EXPECT_EQ(empty.get_type(), r.result) << r.method;
@@ -255,10 +255,10 @@ TEST(BuiltinCallPackedCopyTest, ReinterpretationsRoundTripBitForBit) {
 	EXPECT_EQ(errors.count(), 0);
 
 	const PackedInt32Array ints = method(packed_bytes({ 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF }), "to_int32_array");
-	EXPECT_EQ(elements_of(ints), (std::vector<int32_t>{ 1, -1 }));
+	EXPECT_EQ(copies_elements_of(ints), (std::vector<int32_t>{ 1, -1 }));
 	const PackedVector3Array points =
 			method(packed_bytes({ 0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0x40, 0x40 }), "to_vector3_array");
-	EXPECT_EQ(elements_of(points), (std::vector<Vector3>{ Vector3(1, 2, 3) }));
+	EXPECT_EQ(copies_elements_of(points), (std::vector<Vector3>{ Vector3(1, 2, 3) }));
 }
 
 TEST(BuiltinCallPackedCopyTest, ReinterpretationsRefuseAPartialElement) {

@@ -64,8 +64,8 @@ std::vector<std::string> buffer_reports(const String &p_text, const char *p_meth
 	return lines;
 }
 
-const std::string CRITICAL = CRITICAL_UNICODE_REPORT;
-const std::string PLAIN = PLAIN_UNICODE_REPORT;
+const std::string BUFFERS_CRITICAL = CRITICAL_UNICODE_REPORT;
+const std::string BUFFERS_PLAIN = PLAIN_UNICODE_REPORT;
 
 } // namespace
 
@@ -90,13 +90,13 @@ TEST(StringMethods, ByteBuffers) {
 
 TEST(StringMethods, ByteBuffersReportWhatTheyReplace) {
 	EXPECT_EQ(buffer_reports(String(U"é"), "to_ascii_buffer", bytes({ 0x20 })),
-			std::vector<std::string>{ PLAIN + "Invalid unicode codepoint (e9), cannot represent as ASCII/Latin-1" });
+			std::vector<std::string>{ BUFFERS_PLAIN + "Invalid unicode codepoint (e9), cannot represent as ASCII/Latin-1" });
 	EXPECT_EQ(buffer_reports(from_units({ 0xD800 }), "to_utf8_buffer", bytes({ 0xED, 0xA0, 0x80 })),
-			std::vector<std::string>{ PLAIN + "Invalid unicode codepoint (d800)" });
+			std::vector<std::string>{ BUFFERS_PLAIN + "Invalid unicode codepoint (d800)" });
 	EXPECT_EQ(buffer_reports(from_units({ 0xDC00 }), "to_utf16_buffer", bytes({ 0x00, 0xDC })),
-			std::vector<std::string>{ PLAIN + "Unpaired surrogate (dc00)" });
+			std::vector<std::string>{ BUFFERS_PLAIN + "Unpaired surrogate (dc00)" });
 	EXPECT_EQ(buffer_reports(from_units({ 0x110000 }), "to_utf16_buffer", bytes({ 0xFD, 0xFF })),
-			std::vector<std::string>{ CRITICAL + "Invalid unicode codepoint (110000), cannot represent as UTF-16" });
+			std::vector<std::string>{ BUFFERS_CRITICAL + "Invalid unicode codepoint (110000), cannot represent as UTF-16" });
 }
 
 TEST(StringMethods, HexDecode) {
@@ -219,7 +219,7 @@ TEST(StringMethods, Chr) {
 		const std::vector<std::string> lines = stderr_lines_of([&] { result = call_static("chr", { invalid }); });
 		EXPECT_TRUE(same_variant(result, String(U"\uFFFD"))) << invalid;
 		ASSERT_EQ(lines.size(), 1u) << invalid;
-		EXPECT_EQ(lines[0].rfind(CRITICAL, 0), 0u) << lines[0];
+		EXPECT_EQ(lines[0].rfind(BUFFERS_CRITICAL, 0), 0u) << lines[0];
 	}
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<std::string> listed_names(Variant::Type p_type) {
+std::vector<std::string> paths_listed_names(Variant::Type p_type) {
 	List<StringName> names;
 	Variant::get_builtin_method_list(p_type, &names);
 	std::vector<std::string> result;
@@ -35,8 +35,8 @@ std::string hex_of(const PackedByteArray &p_bytes) {
 } // namespace
 
 TEST(StringMethodCatalogue, CountsOrderAndTheUnpairedMethods) {
-	const std::vector<std::string> strings = listed_names(Variant::STRING);
-	const std::vector<std::string> names = listed_names(Variant::STRING_NAME);
+	const std::vector<std::string> strings = paths_listed_names(Variant::STRING);
+	const std::vector<std::string> names = paths_listed_names(Variant::STRING_NAME);
 	ASSERT_EQ(strings.size(), 116u);
 	ASSERT_EQ(names.size(), 110u);
 	EXPECT_EQ(Variant::get_builtin_method_count(Variant::STRING), 116);

@@ -69,7 +69,7 @@ float channel(int32_t p_k) {
 
 constexpr int32_t LOWEST = std::numeric_limits<int32_t>::min();
 constexpr int32_t HIGHEST = std::numeric_limits<int32_t>::max();
-constexpr real_t INF = std::numeric_limits<real_t>::infinity();
+constexpr real_t CONSTANTS_INF = std::numeric_limits<real_t>::infinity();
 
 } // namespace
 
@@ -153,8 +153,8 @@ TEST(BuiltinConstants, VectorConstantValues) {
 		{ Variant::VECTOR3, "MODEL_RIGHT", Vector3(-1, 0, 0) },
 		{ Variant::VECTOR3, "MODEL_TOP", Vector3(0, 1, 0) },
 		{ Variant::VECTOR3, "MODEL_BOTTOM", Vector3(0, -1, 0) },
-		{ Variant::VECTOR2, "INF", Vector2(INF, INF) },
-		{ Variant::VECTOR4, "INF", Vector4(INF, INF, INF, INF) },
+		{ Variant::VECTOR2, "INF", Vector2(CONSTANTS_INF, CONSTANTS_INF) },
+		{ Variant::VECTOR4, "INF", Vector4(CONSTANTS_INF, CONSTANTS_INF, CONSTANTS_INF, CONSTANTS_INF) },
 		{ Variant::VECTOR4, "ONE", Vector4(1, 1, 1, 1) },
 		{ Variant::VECTOR2I, "MIN", Vector2i(LOWEST, LOWEST) },
 		{ Variant::VECTOR2I, "MAX", Vector2i(HIGHEST, HIGHEST) },

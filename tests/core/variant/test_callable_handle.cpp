@@ -24,7 +24,7 @@ struct CallableTestAccess {
 
 namespace {
 
-using Access = CallableTestAccess;
+using CallableAccess = CallableTestAccess;
 
 // A custom that tells the test when it is destroyed.
 class ProbeCustom : public CallableCustom {
@@ -89,13 +89,13 @@ TEST_F(CallableHandleTest, AStandardCallableOwnsANameReference) {
 		EXPECT_EQ(StringNameTestAccess::refcount(name), 2);
 		Callable copy(first);
 		EXPECT_EQ(StringNameTestAccess::refcount(name), 3);
-		EXPECT_EQ(Access::method(copy), name);
-		EXPECT_EQ(Access::object(copy), id);
+		EXPECT_EQ(CallableAccess::method(copy), name);
+		EXPECT_EQ(CallableAccess::object(copy), id);
 
 		Callable assigned;
 		assigned = first;
 		EXPECT_EQ(StringNameTestAccess::refcount(name), 4);
-		EXPECT_EQ(Access::object(assigned), id);
+		EXPECT_EQ(CallableAccess::object(assigned), id);
 
 		assigned = Callable();
 		EXPECT_TRUE(assigned.is_null());
@@ -106,22 +106,22 @@ TEST_F(CallableHandleTest, AStandardCallableOwnsANameReference) {
 
 TEST_F(CallableHandleTest, AdoptionTakesOverTheFirstReference) {
 	ProbeCustom *custom = new_custom();
-	EXPECT_EQ(Access::count(custom), 1u);
-	EXPECT_FALSE(Access::referenced(custom));
+	EXPECT_EQ(CallableAccess::count(custom), 1u);
+	EXPECT_FALSE(CallableAccess::referenced(custom));
 	{
 		Callable holder(custom);
-		EXPECT_EQ(Access::custom(holder), custom);
-		EXPECT_EQ(Access::count(custom), 1u);
-		EXPECT_TRUE(Access::referenced(custom));
+		EXPECT_EQ(CallableAccess::custom(holder), custom);
+		EXPECT_EQ(CallableAccess::count(custom), 1u);
+		EXPECT_TRUE(CallableAccess::referenced(custom));
 		{
 			Callable copy(holder);
 			Callable assigned;
 			assigned = holder;
-			EXPECT_EQ(Access::custom(copy), custom);
-			EXPECT_EQ(Access::custom(assigned), custom);
-			EXPECT_EQ(Access::count(custom), 3u);
+			EXPECT_EQ(CallableAccess::custom(copy), custom);
+			EXPECT_EQ(CallableAccess::custom(assigned), custom);
+			EXPECT_EQ(CallableAccess::count(custom), 3u);
 		}
-		EXPECT_EQ(Access::count(custom), 1u);
+		EXPECT_EQ(CallableAccess::count(custom), 1u);
 		EXPECT_EQ(destroyed, 0);
 	}
 	// The last holder destroyed it.
@@ -138,11 +138,11 @@ TEST_F(CallableHandleTest, ACustomIsAdoptedOnlyOnce) {
 	EXPECT_TRUE(errors.has_error("Condition \"p_custom->referenced\" is true.", "Callable"));
 	EXPECT_EQ(errors.last().message, "Callable custom is already referenced.");
 	// The custom stays with its first holder, and the refused one drops nothing when it goes.
-	EXPECT_EQ(Access::count(custom), 1u);
+	EXPECT_EQ(CallableAccess::count(custom), 1u);
 	second = Callable();
-	EXPECT_EQ(Access::count(custom), 1u);
+	EXPECT_EQ(CallableAccess::count(custom), 1u);
 	EXPECT_EQ(destroyed, 0);
-	EXPECT_EQ(Access::custom(first), custom);
+	EXPECT_EQ(CallableAccess::custom(first), custom);
 }
 
 TEST_F(CallableHandleTest, ACustomThatCannotBeReferencedGivesANullCopy) {
@@ -151,15 +151,15 @@ TEST_F(CallableHandleTest, ACustomThatCannotBeReferencedGivesANullCopy) {
 	Callable holder(custom);
 
 	// Count 0: the last holder is destroying it on another thread.
-	Access::set_count(custom, 0);
+	CallableAccess::set_count(custom, 0);
 	Callable copy(holder);
 	EXPECT_TRUE(copy.is_null());
 	Callable assigned(ObjectID(uint64_t(5)), StringName("overwritten probe"));
 	assigned = holder;
 	EXPECT_TRUE(assigned.is_null());
-	EXPECT_EQ(Access::count(custom), 0u);
+	EXPECT_EQ(CallableAccess::count(custom), 0u);
 
-	Access::set_count(custom, 1);
+	CallableAccess::set_count(custom, 1);
 	EXPECT_TRUE(errors.empty());
 }
 
@@ -170,18 +170,18 @@ TEST_F(CallableHandleTest, AssigningBetweenHoldersOfOneCustomChangesNothing) {
 
 	Callable &self = first;
 	first = self;
-	EXPECT_EQ(Access::count(custom), 2u);
+	EXPECT_EQ(CallableAccess::count(custom), 2u);
 	first = second;
 	second = first;
-	EXPECT_EQ(Access::count(custom), 2u);
-	EXPECT_EQ(Access::custom(first), custom);
+	EXPECT_EQ(CallableAccess::count(custom), 2u);
+	EXPECT_EQ(CallableAccess::custom(first), custom);
 	EXPECT_EQ(destroyed, 0);
 
 	// The only holder assigned to itself must not destroy it either.
 	second = Callable();
 	Callable &only = first;
 	first = only;
-	EXPECT_EQ(Access::count(custom), 1u);
+	EXPECT_EQ(CallableAccess::count(custom), 1u);
 	EXPECT_EQ(destroyed, 0);
 }
 
@@ -194,20 +194,20 @@ TEST_F(CallableHandleTest, OverwritingAHolderReleasesItsCustom) {
 
 	a = b; // custom_a loses its only holder.
 	EXPECT_EQ(destroyed, 1);
-	EXPECT_EQ(Access::count(custom_b), 2u);
+	EXPECT_EQ(CallableAccess::count(custom_b), 2u);
 
 	// A standard source replaces the custom; a custom source empties the method name.
 	a = Callable(ObjectID(uint64_t(9)), name);
 	EXPECT_TRUE(a.is_standard());
-	EXPECT_EQ(Access::object(a), 9u);
-	EXPECT_EQ(Access::count(custom_b), 1u);
+	EXPECT_EQ(CallableAccess::object(a), 9u);
+	EXPECT_EQ(CallableAccess::count(custom_b), 1u);
 	EXPECT_EQ(StringNameTestAccess::refcount(name), 2);
 
 	a = b;
 	EXPECT_TRUE(a.is_custom());
-	EXPECT_TRUE(Access::method(a).is_empty());
+	EXPECT_TRUE(CallableAccess::method(a).is_empty());
 	EXPECT_EQ(StringNameTestAccess::refcount(name), 1);
-	EXPECT_EQ(Access::count(custom_b), 2u);
+	EXPECT_EQ(CallableAccess::count(custom_b), 2u);
 
 	a = Callable();
 	b = Callable();
@@ -230,7 +230,7 @@ TEST_F(CallableHandleTest, HoldersOnSeveralThreadsShareOneCustom) {
 	for (std::thread &thread : threads) {
 		thread.join();
 	}
-	EXPECT_EQ(Access::count(custom), 1u);
+	EXPECT_EQ(CallableAccess::count(custom), 1u);
 	EXPECT_EQ(destroyed, 0);
 }
 

@@ -30,7 +30,7 @@ struct DictionaryTypingTestAccess {
 
 namespace {
 
-const char *const READ_ONLY = "Dictionary is in read-only state.";
+const char *const DICTIONARY_READ_ONLY = "Dictionary is in read-only state.";
 
 class DictionaryTest : public testing::Test {
 protected:
@@ -167,7 +167,7 @@ TEST_F(DictionaryTest, ReadOnlyRefusesChangesAndHandsOutCopies) {
 
 	EXPECT_FALSE(d.set("b", 2));
 	EXPECT_TRUE(errors.has_error("Condition \"_p->read_only\" is true. Returning: false", "set"));
-	EXPECT_EQ(errors.last().message, READ_ONLY);
+	EXPECT_EQ(errors.last().message, DICTIONARY_READ_ONLY);
 	EXPECT_FALSE(d.erase("a"));
 	EXPECT_TRUE(errors.has_error("Condition \"_p->read_only\" is true. Returning: false", "erase"));
 	d.clear();

@@ -22,7 +22,7 @@ struct DictionaryTestAccess {
 
 namespace {
 
-using Access = DictionaryTestAccess;
+using DictionaryAccess = DictionaryTestAccess;
 
 TEST(DictionaryHandle, ANewDictionaryIsEmptyWritableAndHasItsOwnRecord) {
 	const Dictionary first;
@@ -30,23 +30,23 @@ TEST(DictionaryHandle, ANewDictionaryIsEmptyWritableAndHasItsOwnRecord) {
 	EXPECT_EQ(first.size(), 0);
 	EXPECT_TRUE(first.is_empty());
 	EXPECT_FALSE(first.is_read_only());
-	EXPECT_EQ(Access::count(first), 1u);
-	EXPECT_NE(Access::data(first), Access::data(second));
+	EXPECT_EQ(DictionaryAccess::count(first), 1u);
+	EXPECT_NE(DictionaryAccess::data(first), DictionaryAccess::data(second));
 }
 
 TEST(DictionaryHandle, CopiesAndAssignmentsShareOneRecord) {
 	Dictionary original;
 	{
 		Dictionary copy(original);
-		EXPECT_EQ(Access::data(copy), Access::data(original));
-		EXPECT_EQ(Access::count(original), 2u);
+		EXPECT_EQ(DictionaryAccess::data(copy), DictionaryAccess::data(original));
+		EXPECT_EQ(DictionaryAccess::count(original), 2u);
 
 		Dictionary assigned; // Its own record is freed when it takes the shared one.
 		assigned = original;
-		EXPECT_EQ(Access::data(assigned), Access::data(original));
-		EXPECT_EQ(Access::count(original), 3u);
+		EXPECT_EQ(DictionaryAccess::data(assigned), DictionaryAccess::data(original));
+		EXPECT_EQ(DictionaryAccess::count(original), 3u);
 	}
-	EXPECT_EQ(Access::count(original), 1u);
+	EXPECT_EQ(DictionaryAccess::count(original), 1u);
 }
 
 TEST(DictionaryHandle, AssigningWithinOneRecordLeavesTheCountAlone) {
@@ -54,31 +54,31 @@ TEST(DictionaryHandle, AssigningWithinOneRecordLeavesTheCountAlone) {
 	Dictionary second(first);
 	Dictionary &self = first;
 	first = self;
-	EXPECT_EQ(Access::count(first), 2u);
+	EXPECT_EQ(DictionaryAccess::count(first), 2u);
 	first = second;
 	second = first;
-	EXPECT_EQ(Access::count(first), 2u);
+	EXPECT_EQ(DictionaryAccess::count(first), 2u);
 }
 
 TEST(DictionaryHandle, ARecordThatCannotTakeAReferenceIsNotShared) {
 	ErrorCapture errors;
 	Dictionary source;
-	Access::refcount(source).init(0); // The last handle is freeing it.
+	DictionaryAccess::refcount(source).init(0); // The last handle is freeing it.
 
 	Dictionary target;
-	const DictionarySharedData *own = Access::data(target);
+	const DictionarySharedData *own = DictionaryAccess::data(target);
 	target = source;
-	EXPECT_EQ(Access::data(target), own);
-	EXPECT_EQ(Access::count(target), 1u);
+	EXPECT_EQ(DictionaryAccess::data(target), own);
+	EXPECT_EQ(DictionaryAccess::count(target), 1u);
 
 	// A copy still gets a record: an empty dictionary of its own.
 	Dictionary copy(source);
-	ASSERT_NE(Access::data(copy), nullptr);
-	EXPECT_NE(Access::data(copy), Access::data(source));
+	ASSERT_NE(DictionaryAccess::data(copy), nullptr);
+	EXPECT_NE(DictionaryAccess::data(copy), DictionaryAccess::data(source));
 	EXPECT_TRUE(copy.is_empty());
-	EXPECT_EQ(Access::count(copy), 1u);
+	EXPECT_EQ(DictionaryAccess::count(copy), 1u);
 
-	Access::refcount(source).init(1);
+	DictionaryAccess::refcount(source).init(1);
 	EXPECT_TRUE(errors.empty());
 }
 
@@ -87,9 +87,9 @@ TEST(DictionaryHandle, ReleasingAHandleWithoutARecordIsReported) {
 	{
 		Dictionary shared;
 		Dictionary other(shared);
-		Access::unref(other);
-		EXPECT_EQ(Access::data(other), nullptr);
-		EXPECT_EQ(Access::count(shared), 1u);
+		DictionaryAccess::unref(other);
+		EXPECT_EQ(DictionaryAccess::data(other), nullptr);
+		EXPECT_EQ(DictionaryAccess::count(shared), 1u);
 		EXPECT_TRUE(errors.empty());
 	} // `other` is released a second time here.
 	EXPECT_EQ(errors.count(), 1u);
@@ -111,7 +111,7 @@ TEST(DictionaryHandle, HandlesOnSeveralThreadsShareOneRecord) {
 	for (std::thread &thread : threads) {
 		thread.join();
 	}
-	EXPECT_EQ(Access::count(shared), 1u);
+	EXPECT_EQ(DictionaryAccess::count(shared), 1u);
 }
 
 } // namespace

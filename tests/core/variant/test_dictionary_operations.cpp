@@ -14,7 +14,7 @@
 
 namespace {
 
-const char *const READ_ONLY = "Dictionary is in read-only state.";
+const char *const OPERATIONS_READ_ONLY = "Dictionary is in read-only state.";
 
 class DictionaryOperationsTest : public testing::Test {
 protected:
@@ -71,7 +71,7 @@ TEST_F(DictionaryOperationsTest, ARejectedEntryStopsTheMergeThere) {
 	errors.clear();
 	locked.merge(other);
 	EXPECT_TRUE(errors.has_error("Condition \"_p->read_only\" is true.", "merge"));
-	EXPECT_EQ(errors.last().message, READ_ONLY);
+	EXPECT_EQ(errors.last().message, OPERATIONS_READ_ONLY);
 	EXPECT_EQ(locked.size(), 1);
 }
 
@@ -106,7 +106,7 @@ TEST_F(DictionaryOperationsTest, SortOrdersKeysStablyAndLeavesIncomparableOnesIn
 	locked.make_read_only();
 	ErrorCapture errors;
 	locked.sort();
-	EXPECT_EQ(errors.last().message, READ_ONLY);
+	EXPECT_EQ(errors.last().message, OPERATIONS_READ_ONLY);
 	EXPECT_EQ(locked.keys(), Array({ "b", "a" }));
 }
 

@@ -22,11 +22,11 @@
 
 namespace {
 
-std::string text_of(const Variant &p_value) {
+std::string serialize_text_of(const Variant &p_value) {
 	return String(p_value).to_utf8_bytes().get_data();
 }
 
-PackedByteArray bytes_of(const Variant &p_value) {
+PackedByteArray serialize_bytes_of(const Variant &p_value) {
 	EXPECT_EQ(p_value.get_type(), Variant::PACKED_BYTE_ARRAY);
 	return PackedByteArray(p_value);
 }
@@ -73,12 +73,12 @@ TEST_F(UtilitySerialize, RegistrationRows) {
 }
 
 TEST_F(UtilitySerialize, VarToStrWritesTheCompatibleForm) {
-	EXPECT_EQ(text_of(utility("var_to_str", { -std::numeric_limits<double>::infinity() })), "inf_neg");
+	EXPECT_EQ(serialize_text_of(utility("var_to_str", { -std::numeric_limits<double>::infinity() })), "inf_neg");
 	PackedByteArray bytes;
 	bytes.push_back(1);
 	bytes.push_back(255);
-	EXPECT_EQ(text_of(utility("var_to_str", { bytes })), "PackedByteArray(1, 255)");
-	EXPECT_EQ(text_of(utility("var_to_str", { Variant("q\"") })), "\"q\\\"\"");
+	EXPECT_EQ(serialize_text_of(utility("var_to_str", { bytes })), "PackedByteArray(1, 255)");
+	EXPECT_EQ(serialize_text_of(utility("var_to_str", { Variant("q\"") })), "\"q\\\"\"");
 }
 
 TEST_F(UtilitySerialize, StrToVarReadsTheFirstValueAndFailsSilently) {
@@ -115,17 +115,17 @@ TEST_F(UtilitySerialize, ObjectsTravelAsIdsUnlessAllowed) {
 	probe->amount = int64_t(7);
 	const uint64_t id = uint64_t(probe->get_instance_id());
 
-	const PackedByteArray as_id = bytes_of(utility("var_to_bytes", { probe }));
+	const PackedByteArray as_id = serialize_bytes_of(utility("var_to_bytes", { probe }));
 	const Variant decoded_id = utility("bytes_to_var", { as_id });
 	EncodedObjectAsID *encoded = Object::cast_to<EncodedObjectAsID>(decoded_id.get_live_object());
 	ASSERT_NE(encoded, nullptr);
 	EXPECT_EQ(uint64_t(encoded->get_object_id()), id);
 
 	// A null object is Nil.
-	const PackedByteArray null_bytes = bytes_of(utility("var_to_bytes", { Variant(static_cast<Object *>(nullptr)) }));
+	const PackedByteArray null_bytes = serialize_bytes_of(utility("var_to_bytes", { Variant(static_cast<Object *>(nullptr)) }));
 	EXPECT_TRUE(Variant(null_bytes) == utility("var_to_bytes", { Variant() }));
 
-	const PackedByteArray full = bytes_of(utility("var_to_bytes_with_objects", { probe }));
+	const PackedByteArray full = serialize_bytes_of(utility("var_to_bytes_with_objects", { probe }));
 	ErrorCapture errors;
 	EXPECT_EQ(utility("bytes_to_var", { full }).get_type(), Variant::NIL);
 	ASSERT_EQ(errors.count(), 1u);
@@ -146,14 +146,14 @@ TEST_F(UtilitySerialize, BytesRoundTripAndMalformedInput) {
 	array.push_back("text");
 	const Variant values[] = { Variant(), Variant(int64_t(-5)), Variant(0.5), Variant(array) };
 	for (const Variant &value : values) {
-		const PackedByteArray bytes = bytes_of(utility("var_to_bytes", { value }));
-		EXPECT_TRUE(utility("bytes_to_var", { bytes }) == value) << text_of(value);
+		const PackedByteArray bytes = serialize_bytes_of(utility("var_to_bytes", { value }));
+		EXPECT_TRUE(utility("bytes_to_var", { bytes }) == value) << serialize_text_of(value);
 
 		// Bytes after the value are ignored.
 		PackedByteArray padded = bytes;
 		padded.push_back(0xAB);
 		padded.push_back(0xCD);
-		EXPECT_TRUE(utility("bytes_to_var", { padded }) == value) << text_of(value);
+		EXPECT_TRUE(utility("bytes_to_var", { padded }) == value) << serialize_text_of(value);
 	}
 
 	ErrorCapture errors;
@@ -170,7 +170,7 @@ TEST_F(UtilitySerialize, BytesRoundTripAndMalformedInput) {
 	Array looped;
 	looped.push_back(looped);
 	errors.clear();
-	EXPECT_TRUE(bytes_of(utility("var_to_bytes", { looped })).is_empty());
+	EXPECT_TRUE(serialize_bytes_of(utility("var_to_bytes", { looped })).is_empty());
 	EXPECT_FALSE(errors.empty());
 	looped.clear();
 }

@@ -23,7 +23,7 @@ using CallError = Callable::CallError;
 
 namespace {
 
-std::string text_of(const Variant &p_value) {
+std::string types_text_of(const Variant &p_value) {
 	return String(p_value).to_utf8_bytes().get_data();
 }
 
@@ -50,7 +50,7 @@ TEST_F(UtilityTypes, RegistrationRows) {
 	EXPECT_EQ(Variant::get_utility_function_return_type("instance_from_id"), Variant::OBJECT);
 	EXPECT_EQ(Variant::get_utility_function_return_type("rid_from_int64"), Variant::RID);
 	EXPECT_EQ(Variant::get_utility_function_argument_count("rid_allocate_id"), 0);
-	EXPECT_EQ(text_of(Variant::get_utility_function_argument_name("is_same", 1)), "b");
+	EXPECT_EQ(types_text_of(Variant::get_utility_function_argument_name("is_same", 1)), "b");
 
 	// weakref returns any value: Nil with the flag that says so.
 	const MethodInfo weakref_info = Variant::get_utility_function_info("weakref");
@@ -146,13 +146,13 @@ TEST_F(UtilityTypes, ErrorAndTypeNames) {
 	};
 	ErrorCapture errors;
 	for (const Case &c : cases) {
-		EXPECT_EQ(text_of(utility(c.function, { Variant(c.argument) })), c.text) << c.function << " " << c.argument;
+		EXPECT_EQ(types_text_of(utility(c.function, { Variant(c.argument) })), c.text) << c.function << " " << c.argument;
 	}
 	EXPECT_TRUE(errors.empty());
 
 	for (const int64_t type : { int64_t(39), int64_t(-1) }) {
 		errors.clear();
-		EXPECT_EQ(text_of(utility("type_string", { Variant(type) })), "<invalid type>");
+		EXPECT_EQ(types_text_of(utility("type_string", { Variant(type) })), "<invalid type>");
 		ASSERT_EQ(errors.count(), 1u);
 		EXPECT_EQ(errors.last().function, "type_string");
 		EXPECT_EQ(errors.last().error,
@@ -167,7 +167,7 @@ TEST_F(UtilityTypes, HashIsTheUnsignedValueHash) {
 	for (const Variant &value : values) {
 		const Variant hashed = utility("hash", { value });
 		ASSERT_EQ(hashed.get_type(), Variant::INT);
-		EXPECT_EQ(int64_t(hashed), int64_t(value.hash())) << text_of(value);
+		EXPECT_EQ(int64_t(hashed), int64_t(value.hash())) << types_text_of(value);
 		EXPECT_GE(int64_t(hashed), 0);
 	}
 }
@@ -239,6 +239,6 @@ TEST_F(UtilityTypes, IsSameComparesIdentity) {
 		{ PackedByteArray(), PackedByteArray(), false },
 	};
 	for (const Case &c : cases) {
-		EXPECT_EQ(bool(utility("is_same", { c.a, c.b })), c.same) << text_of(c.a) << " / " << text_of(c.b);
+		EXPECT_EQ(bool(utility("is_same", { c.a, c.b })), c.same) << types_text_of(c.a) << " / " << types_text_of(c.b);
 	}
 }

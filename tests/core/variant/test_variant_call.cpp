@@ -28,7 +28,7 @@ const char *const STRING_METHOD_NAMES[] = {
 	"to_kebab_case",
 };
 
-std::vector<std::string> method_names(Variant::Type p_type) {
+std::vector<std::string> call_method_names(Variant::Type p_type) {
 	List<StringName> names;
 	Variant::get_builtin_method_list(p_type, &names);
 	std::vector<std::string> result;
@@ -45,8 +45,8 @@ int64_t older_substr(const String &p_base, int32_t p_from) {
 } // namespace
 
 TEST(BuiltinMethodRegistry, StringMethodsStandAtTheSameIndicesForBothTypes) {
-	const std::vector<std::string> strings = method_names(Variant::STRING);
-	const std::vector<std::string> names = method_names(Variant::STRING_NAME);
+	const std::vector<std::string> strings = call_method_names(Variant::STRING);
+	const std::vector<std::string> names = call_method_names(Variant::STRING_NAME);
 	ASSERT_GE(strings.size(), std::size(STRING_METHOD_NAMES));
 	ASSERT_GE(names.size(), std::size(STRING_METHOD_NAMES));
 	for (size_t i = 0; i < std::size(STRING_METHOD_NAMES); i++) {

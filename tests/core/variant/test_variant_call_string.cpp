@@ -22,12 +22,12 @@ struct MethodCase {
 	Variant expected;
 };
 
-std::string text_of(const Variant &p_value) {
+std::string call_string_text_of(const Variant &p_value) {
 	return String(p_value).to_utf8_bytes().get_data();
 }
 
 // Each case on a String base and on a StringName base.
-void expect_cases(const std::vector<MethodCase> &p_cases) {
+void call_string_expect_cases(const std::vector<MethodCase> &p_cases) {
 	for (const MethodCase &c : p_cases) {
 		for (const Variant &base : { Variant(String(c.base)), Variant(StringName(c.base)) }) {
 			std::vector<const Variant *> pointers;
@@ -40,8 +40,8 @@ void expect_cases(const std::vector<MethodCase> &p_cases) {
 			EXPECT_EQ(error.error, Callable::CallError::CALL_OK) << c.name;
 			EXPECT_TRUE(same_variant(result, c.expected))
 					<< "'" << c.base << "'." << c.name << " on " << Variant::get_type_name(base.get_type()).to_utf8_bytes().get_data()
-					<< ": got '" << text_of(result) << "' (type " << result.get_type() << "), expected '"
-					<< text_of(c.expected) << "'";
+					<< ": got '" << call_string_text_of(result) << "' (type " << result.get_type() << "), expected '"
+					<< call_string_text_of(c.expected) << "'";
 		}
 	}
 }
@@ -57,7 +57,7 @@ Variant s(const char *p_text) {
 } // namespace
 
 TEST(StringMethods, Comparisons) {
-	expect_cases({
+	call_string_expect_cases({
 			{ "", "casecmp_to", { s("") }, i(0) },
 			{ "", "casecmp_to", { s("a") }, i(-1) },
 			{ "ab", "casecmp_to", { s("a") }, i(1) },
@@ -73,7 +73,7 @@ TEST(StringMethods, Comparisons) {
 }
 
 TEST(StringMethods, LengthSlicesAndSearch) {
-	expect_cases({
+	call_string_expect_cases({
 			{ "hello", "length", {}, i(5) },
 			{ "", "length", {}, i(0) },
 			{ "hello", "substr", { 1, 3 }, s("ell") },
@@ -106,7 +106,7 @@ TEST(StringMethods, LengthSlicesAndSearch) {
 }
 
 TEST(StringMethods, MatchingAndSimilarity) {
-	expect_cases({
+	call_string_expect_cases({
 			{ "file.txt", "match", { s("*.txt") }, true },
 			{ "a.b", "match", { s("a?b") }, false },
 			{ "", "match", { s("*") }, false },
@@ -131,7 +131,7 @@ TEST(StringMethods, Format) {
 	Dictionary named;
 	named[Variant(String("a"))] = 1;
 	named[Variant(String("b"))] = 2;
-	expect_cases({
+	call_string_expect_cases({
 			{ "Hi {0} {1}", "format", { Variant({ s("A"), s("B") }) }, s("Hi A B") },
 			{ "{a} and {b}", "format", { named }, s("1 and 2") },
 			{ "{x}", "format", { Variant({ Variant({ s("x"), 5 }) }) }, s("5") },
@@ -158,7 +158,7 @@ TEST(StringMethods, Format) {
 }
 
 TEST(StringMethods, Replacement) {
-	expect_cases({
+	call_string_expect_cases({
 			{ "aaa", "replace", { s("aa"), s("b") }, s("ba") },
 			{ "abc", "replace", { s(""), s("x") }, s("abc") },
 			{ "xabcx", "replacen", { s("ABC"), s("Y") }, s("xYx") },
@@ -212,7 +212,7 @@ TEST(StringMethods, ResultsBeyondTheLengthLimitAreRefused) {
 }
 
 TEST(StringMethods, CaseConversions) {
-	expect_cases({
+	call_string_expect_cases({
 			{ "HTTPRequest", "to_snake_case", {}, s("http_request") },
 			{ "Node2D", "to_snake_case", {}, s("node_2d") },
 			{ "helloWorld", "to_snake_case", {}, s("hello_world") },
@@ -285,7 +285,7 @@ TEST(StringMethods, EntriesAgree) {
 				Variant validated = general; // Already of the result type, as compiled code keeps it.
 				validated.reset_to_zero_value();
 				Variant::get_validated_builtin_method(type, name)(&base, pointers.data(), count, &validated);
-				EXPECT_TRUE(same_variant(validated, general)) << text_of(Variant(name));
+				EXPECT_TRUE(same_variant(validated, general)) << call_string_text_of(Variant(name));
 
 				const String base_text = "banana,an";
 				const StringName base_name = base_text;
@@ -330,10 +330,10 @@ TEST(StringMethods, EntriesAgree) {
 						pointer_result = value;
 					} break;
 					default:
-						ADD_FAILURE() << "result type " << general.get_type() << " of " << text_of(Variant(name));
+						ADD_FAILURE() << "result type " << general.get_type() << " of " << call_string_text_of(Variant(name));
 						break;
 				}
-				EXPECT_TRUE(same_variant(pointer_result, general)) << text_of(Variant(name));
+				EXPECT_TRUE(same_variant(pointer_result, general)) << call_string_text_of(Variant(name));
 			}
 		}
 	}

@@ -42,7 +42,7 @@ protected:
 	static void SetUpTestSuite() { ensure_string_names_configured(); }
 };
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double CONVERT_NaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST_F(VariantConvertTest, FloatsToIntegersTruncateTowardZero) {
 	EXPECT_EQ(int64_t(Variant(3.9)), 3);
@@ -61,15 +61,15 @@ TEST_F(VariantConvertTest, FloatsToIntegersTruncateTowardZero) {
 }
 
 TEST_F(VariantConvertTest, NaNAndOutOfRangeGiveTheMostNegativeValueOfTheWidth) {
-	EXPECT_EQ(int64_t(Variant(NaN)), std::numeric_limits<int64_t>::min());
-	EXPECT_EQ(int32_t(Variant(NaN)), std::numeric_limits<int32_t>::min());
+	EXPECT_EQ(int64_t(Variant(CONVERT_NaN)), std::numeric_limits<int64_t>::min());
+	EXPECT_EQ(int32_t(Variant(CONVERT_NaN)), std::numeric_limits<int32_t>::min());
 	EXPECT_EQ(int32_t(Variant(1e10)), std::numeric_limits<int32_t>::min());
 	EXPECT_EQ(int64_t(Variant(-1e300)), std::numeric_limits<int64_t>::min());
-	EXPECT_EQ(uint64_t(Variant(NaN)), uint64_t(1) << 63);
+	EXPECT_EQ(uint64_t(Variant(CONVERT_NaN)), uint64_t(1) << 63);
 	EXPECT_EQ(uint64_t(Variant(1e30)), uint64_t(1) << 63);
 	EXPECT_EQ(uint32_t(Variant(std::numeric_limits<double>::infinity())), 0u);
 	// The narrow targets take the low bits of the most negative 32-bit value.
-	EXPECT_EQ(int16_t(Variant(NaN)), 0);
+	EXPECT_EQ(int16_t(Variant(CONVERT_NaN)), 0);
 }
 
 TEST_F(VariantConvertTest, IntegersWrapToTheTargetWidth) {

@@ -26,7 +26,7 @@ protected:
 	static void SetUpTestSuite() { ensure_object_model_ready(); }
 };
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double HASH_NaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST_F(VariantHashTest, ZerosOfEitherSignAreEqualAndHashEqually) {
 	const Variant zero(0.0);
@@ -36,20 +36,20 @@ TEST_F(VariantHashTest, ZerosOfEitherSignAreEqualAndHashEqually) {
 }
 
 TEST_F(VariantHashTest, NaNFloatsMeetOnlyInTheSemanticComparison) {
-	const Variant a(NaN);
-	const Variant b(-NaN);
+	const Variant a(HASH_NaN);
+	const Variant b(-HASH_NaN);
 	EXPECT_EQ(a.hash(), b.hash());
 	EXPECT_TRUE(a.hash_compare(b));
 	EXPECT_FALSE(a.hash_compare(b, 0, false));
 }
 
 TEST_F(VariantHashTest, NaNComponentsOfMathValuesAlwaysMeet) {
-	const Variant a(Vector2(float(NaN), 1));
-	const Variant b(Vector2(float(NaN), 1));
+	const Variant a(Vector2(float(HASH_NaN), 1));
+	const Variant b(Vector2(float(HASH_NaN), 1));
 	EXPECT_TRUE(a.hash_compare(b, 0, true));
 	EXPECT_TRUE(a.hash_compare(b, 0, false));
 	EXPECT_EQ(a.hash(), b.hash());
-	EXPECT_FALSE(a == Variant(Vector2(float(NaN), 2)));
+	EXPECT_FALSE(a == Variant(Vector2(float(HASH_NaN), 2)));
 }
 
 TEST_F(VariantHashTest, DifferentTypesNeverMeet) {
@@ -206,8 +206,8 @@ TEST_F(VariantHashTest, NilEqualsOnlyNil) {
 TEST_F(VariantHashTest, OrderingGoesThroughTheOperatorTable) {
 	EXPECT_TRUE(Variant(false) < Variant(true));
 	EXPECT_TRUE(Variant("Z") < Variant("a"));
-	EXPECT_FALSE(Variant(NaN) < Variant(1.0));
-	EXPECT_FALSE(Variant(1.0) < Variant(NaN));
+	EXPECT_FALSE(Variant(HASH_NaN) < Variant(1.0));
+	EXPECT_FALSE(Variant(1.0) < Variant(HASH_NaN));
 	// Same type without an ordering: never less.
 	EXPECT_FALSE(Variant(Dictionary()) < Variant(Dictionary({ { 1, 1 } })));
 }

@@ -25,8 +25,6 @@
 
 // Sums, differences, products and concatenation through the operator table.
 
-namespace {
-
 class VariantArithmeticTest : public testing::Test {
 protected:
 	static void SetUpTestSuite() {
@@ -34,6 +32,8 @@ protected:
 		ensure_operators_registered();
 	}
 };
+
+namespace {
 
 Variant add(const Variant &p_a, const Variant &p_b) {
 	bool valid = false;

@@ -26,8 +26,6 @@
 
 // Equality and ordering through the operator table, each case in all three forms.
 
-namespace {
-
 class VariantComparisonTest : public testing::Test {
 protected:
 	static void SetUpTestSuite() {
@@ -36,7 +34,9 @@ protected:
 	}
 };
 
-const double NAN_VALUE = std::nan("");
+namespace {
+
+const double COMPARISON_NAN_VALUE = std::nan("");
 
 // The answer of an operator in all three forms, which must agree; -1 when unregistered.
 int truth(Variant::Operator p_op, const Variant &p_a, const Variant &p_b) {
@@ -138,15 +138,15 @@ TEST_F(VariantComparisonTest, NumbersAndFloatsFollowIeee) {
 	expect_equal(int64_t(1), 1.0, true);
 	expect_equal(int64_t(9007199254740993), 9007199254740992.0, true);
 	expect_equal(9007199254740992.0, int64_t(9007199254740993), true);
-	expect_equal(NAN_VALUE, NAN_VALUE, false);
+	expect_equal(COMPARISON_NAN_VALUE, COMPARISON_NAN_VALUE, false);
 	expect_equal(0.0, -0.0, true);
-	const Variant nan_vector = Vector2(float(NAN_VALUE), 0);
+	const Variant nan_vector = Vector2(float(COMPARISON_NAN_VALUE), 0);
 	expect_equal(nan_vector, nan_vector, false);
 	PackedVector2Array nan_vectors;
-	nan_vectors.push_back(Vector2(float(NAN_VALUE), 0));
+	nan_vectors.push_back(Vector2(float(COMPARISON_NAN_VALUE), 0));
 	expect_equal(nan_vectors, nan_vectors, false);
 	PackedFloat64Array doubles;
-	doubles.push_back(NAN_VALUE);
+	doubles.push_back(COMPARISON_NAN_VALUE);
 	PackedFloat64Array doubles_copy = doubles;
 	doubles_copy.push_back(1.0);
 	doubles_copy.resize(1);
@@ -185,8 +185,8 @@ TEST_F(VariantComparisonTest, NumberAndTextOrderings) {
 	EXPECT_EQ(orderings(int64_t(1), 1.5), V({ 1, 1, 0, 0 }));
 	EXPECT_EQ(orderings(int64_t(2), 2.0), V({ 0, 1, 0, 1 }));
 	EXPECT_EQ(orderings(int64_t(9007199254740993), 9007199254740992.0), V({ 0, 1, 0, 1 }));
-	EXPECT_EQ(orderings(NAN_VALUE, NAN_VALUE), V({ 0, 0, 0, 0 }));
-	EXPECT_EQ(orderings(NAN_VALUE, 1.0), V({ 0, 0, 0, 0 }));
+	EXPECT_EQ(orderings(COMPARISON_NAN_VALUE, COMPARISON_NAN_VALUE), V({ 0, 0, 0, 0 }));
+	EXPECT_EQ(orderings(COMPARISON_NAN_VALUE, 1.0), V({ 0, 0, 0, 0 }));
 	EXPECT_EQ(orderings(false, true), V({ 1, -1, 0, -1 }));
 	EXPECT_EQ(orderings(true, true), V({ 0, -1, 0, -1 }));
 	EXPECT_EQ(orderings(String("Z"), String("a")), V({ 1, 1, 0, 0 }));
@@ -201,7 +201,7 @@ TEST_F(VariantComparisonTest, NumberAndTextOrderings) {
 
 TEST_F(VariantComparisonTest, VectorOrderingsDecideAtTheFirstUnequalPair) {
 	using V = std::vector<int>;
-	const float nan = float(NAN_VALUE);
+	const float nan = float(COMPARISON_NAN_VALUE);
 	EXPECT_EQ(orderings(Vector2(1, 5), Vector2(2, 0)), V({ 1, 1, 0, 0 }));
 	EXPECT_EQ(orderings(Vector2(1, 5), Vector2(1, 6)), V({ 1, 1, 0, 0 }));
 	EXPECT_EQ(orderings(Vector2(1, 5), Vector2(1, 5)), V({ 0, 1, 0, 1 }));
@@ -221,7 +221,7 @@ TEST_F(VariantComparisonTest, ArrayOrderingsUseTheValueOrdering) {
 	EXPECT_EQ(orderings(array_of({ int64_t(3) }), array_of({ int64_t(1), int64_t(2) }))[0], 0);
 	EXPECT_EQ(orderings(array_of({ int64_t(2) }), array_of({ 1.5 }))[0], 1);
 	EXPECT_EQ(orderings(array_of({ 1.5 }), array_of({ int64_t(2) }))[0], 0);
-	EXPECT_EQ(orderings(array_of({ NAN_VALUE }), array_of({ NAN_VALUE }))[1], 1);
+	EXPECT_EQ(orderings(array_of({ COMPARISON_NAN_VALUE }), array_of({ COMPARISON_NAN_VALUE }))[1], 1);
 	EXPECT_EQ(orderings(array_of({ Color(1, 0, 0), int64_t(1) }), array_of({ Color(0, 1, 0), int64_t(2) }))[0], 1);
 	EXPECT_EQ(orderings(array_of({ array_of({ int64_t(1) }) }), array_of({ array_of({ int64_t(2) }) }))[0], 1);
 }
@@ -244,8 +244,8 @@ TEST_F(VariantComparisonTest, SelfContainingArraysStopOrderingAtTheDepthLimit) {
 }
 
 TEST_F(VariantComparisonTest, LogicUsesTheTruthOfEachType) {
-	EXPECT_EQ(truth(Variant::OP_OR, NAN_VALUE, false), 1);
-	EXPECT_EQ(truth(Variant::OP_NOT, NAN_VALUE, Variant()), 0);
+	EXPECT_EQ(truth(Variant::OP_OR, COMPARISON_NAN_VALUE, false), 1);
+	EXPECT_EQ(truth(Variant::OP_NOT, COMPARISON_NAN_VALUE, Variant()), 0);
 	EXPECT_EQ(truth(Variant::OP_OR, -0.0, false), 0);
 	EXPECT_EQ(truth(Variant::OP_NOT, -0.0, Variant()), 1);
 	EXPECT_EQ(truth(Variant::OP_XOR, true, true), 0);
@@ -276,7 +276,7 @@ TEST_F(VariantComparisonTest, NotIsTrueForTheDefaultOfEachType) {
 		{ Quaternion(0, 0, 0, 1), 1 },
 		{ Color(0, 0, 0, 0), 0 },
 		{ Color(0, 0, 0, 1), 1 },
-		{ Vector2(float(NAN_VALUE), 0), 0 },
+		{ Vector2(float(COMPARISON_NAN_VALUE), 0), 0 },
 		{ String(), 1 },
 		{ String(" "), 0 },
 		{ typed, 1 },
@@ -330,10 +330,10 @@ TEST_F(VariantComparisonTest, ContainmentInTextsAndPackedArrays) {
 	PackedFloat64Array doubles;
 	doubles.push_back(1.0);
 	doubles.push_back(0.0);
-	doubles.push_back(NAN_VALUE);
+	doubles.push_back(COMPARISON_NAN_VALUE);
 	EXPECT_EQ(truth(Variant::OP_IN, int64_t(1), doubles), 1);
 	EXPECT_EQ(truth(Variant::OP_IN, -0.0, doubles), 1);
-	EXPECT_EQ(truth(Variant::OP_IN, NAN_VALUE, doubles), 0);
+	EXPECT_EQ(truth(Variant::OP_IN, COMPARISON_NAN_VALUE, doubles), 0);
 	PackedByteArray bytes;
 	bytes.push_back(44);
 	bytes.push_back(255);
@@ -353,15 +353,15 @@ TEST_F(VariantComparisonTest, ContainmentInTextsAndPackedArrays) {
 	EXPECT_EQ(truth(Variant::OP_IN, int64_t(16777217), floats), 1);
 	EXPECT_EQ(truth(Variant::OP_IN, 0.1, floats), 1);
 	PackedVector2Array vectors;
-	vectors.push_back(Vector2(float(NAN_VALUE), 0));
-	EXPECT_EQ(truth(Variant::OP_IN, Vector2(float(NAN_VALUE), 0), vectors), 0);
+	vectors.push_back(Vector2(float(COMPARISON_NAN_VALUE), 0));
+	EXPECT_EQ(truth(Variant::OP_IN, Vector2(float(COMPARISON_NAN_VALUE), 0), vectors), 0);
 	EXPECT_EQ(truth(Variant::OP_IN, Vector2i(), vectors), -1);
 	EXPECT_EQ(truth(Variant::OP_IN, int64_t(1), String("1")), -1);
 }
 
 TEST_F(VariantComparisonTest, ContainmentInArraysAndDictionaries) {
 	EXPECT_EQ(truth(Variant::OP_IN, int64_t(1), array_of({ 1.0 })), 0);
-	EXPECT_EQ(truth(Variant::OP_IN, NAN_VALUE, array_of({ NAN_VALUE })), 1);
+	EXPECT_EQ(truth(Variant::OP_IN, COMPARISON_NAN_VALUE, array_of({ COMPARISON_NAN_VALUE })), 1);
 	EXPECT_EQ(truth(Variant::OP_IN, String("a"), array_of({ StringName("a") })), 1);
 	Dictionary dictionary;
 	dictionary[Variant()] = int64_t(5);

@@ -22,8 +22,6 @@
 
 // Division, remainder, power, sign and bit operators through the operator table.
 
-namespace {
-
 class VariantDivisionTest : public testing::Test {
 protected:
 	static void SetUpTestSuite() {
@@ -31,6 +29,8 @@ protected:
 		ensure_operators_registered();
 	}
 };
+
+namespace {
 
 Variant valid_result(Variant::Operator p_op, const Variant &p_a, const Variant &p_b = Variant()) {
 	bool valid = false;
@@ -44,7 +44,7 @@ bool is_negative_zero(double p_value) {
 }
 
 constexpr int64_t TWO_32 = int64_t(1) << 32;
-const double INF = std::numeric_limits<double>::infinity();
+const double DIVISION_INF = std::numeric_limits<double>::infinity();
 
 } // namespace
 
@@ -52,7 +52,7 @@ TEST_F(VariantDivisionTest, NumberQuotients) {
 	EXPECT_EQ(int64_t(valid_result(Variant::OP_DIVIDE, int64_t(7), int64_t(2))), 3);
 	EXPECT_EQ(int64_t(valid_result(Variant::OP_DIVIDE, int64_t(-7), int64_t(2))), -3);
 	EXPECT_EQ(int64_t(valid_result(Variant::OP_DIVIDE, INT64_MIN, int64_t(-1))), INT64_MIN);
-	EXPECT_EQ(double(valid_result(Variant::OP_DIVIDE, 1.0, int64_t(0))), INF);
+	EXPECT_EQ(double(valid_result(Variant::OP_DIVIDE, 1.0, int64_t(0))), DIVISION_INF);
 	EXPECT_TRUE(std::isnan(double(valid_result(Variant::OP_DIVIDE, 0.0, 0.0))));
 	EXPECT_EQ(double(valid_result(Variant::OP_DIVIDE, int64_t(1), 2.0)), 0.5);
 	EXPECT_EQ(double(valid_result(Variant::OP_DIVIDE, (int64_t(1) << 53) + 1, 1.0)), double(int64_t(1) << 53));
@@ -179,7 +179,7 @@ TEST_F(VariantDivisionTest, Powers) {
 	EXPECT_EQ(double(root), 2.0);
 	EXPECT_TRUE(std::isnan(double(valid_result(Variant::OP_POWER, -8.0, 0.5))));
 	EXPECT_EQ(double(valid_result(Variant::OP_POWER, 2.0, int64_t(-2))), 0.25);
-	EXPECT_EQ(double(valid_result(Variant::OP_POWER, int64_t(0), -1.0)), INF);
+	EXPECT_EQ(double(valid_result(Variant::OP_POWER, int64_t(0), -1.0)), DIVISION_INF);
 }
 
 TEST_F(VariantDivisionTest, Signs) {

@@ -33,6 +33,14 @@
 // The arithmetic, division, remainder, power, sign, bit and formatting operators: what the table
 // holds for them, and that their three forms agree bit for bit.
 
+class VariantOperatorFormsTest : public testing::Test {
+protected:
+	static void SetUpTestSuite() {
+		ensure_string_names_configured();
+		ensure_operators_registered();
+	}
+};
+
 namespace {
 
 const Variant::Operator OPERATORS[] = {
@@ -50,14 +58,6 @@ const Variant::Operator OPERATORS[] = {
 	Variant::OP_BIT_OR,
 	Variant::OP_BIT_XOR,
 	Variant::OP_BIT_NEGATE,
-};
-
-class VariantOperatorFormsTest : public testing::Test {
-protected:
-	static void SetUpTestSuite() {
-		ensure_string_names_configured();
-		ensure_operators_registered();
-	}
 };
 
 // Values of every type, with awkward numbers among them.

@@ -12,8 +12,6 @@
 
 // "%" with a text on the left.
 
-namespace {
-
 class VariantStringFormatTest : public testing::Test {
 protected:
 	static void SetUpTestSuite() {
@@ -21,6 +19,8 @@ protected:
 		ensure_operators_registered();
 	}
 };
+
+namespace {
 
 String formatted(const Variant &p_format, const Variant &p_values, bool &r_valid) {
 	const Variant result = evaluate_operator(Variant::OP_MODULE, p_format, p_values, &r_valid);

@@ -12,11 +12,11 @@ namespace {
 using VP = VariantParser;
 
 // Raw bytes handed out like a file's: each byte one character, decoded as UTF-8 in strings.
-struct ByteStream : public VariantParser::Stream {
+struct TokenizerByteStream : public VariantParser::Stream {
 	std::string bytes;
 	size_t position = 0;
 
-	explicit ByteStream(const std::string &p_bytes) :
+	explicit TokenizerByteStream(const std::string &p_bytes) :
 			bytes(p_bytes) {}
 
 	uint32_t _read_buffer(char32_t *p_buffer, uint32_t p_num_chars) override {
@@ -225,11 +225,11 @@ TEST(VariantParserTokenizer, LongTextsLeaveTheInlineBuffer) {
 }
 
 TEST(VariantParserTokenizer, FileBytesDecodeAsUtf8AndEscapesAsCodePoints) {
-	ByteStream raw("\"\xC3\xA9\"");
+	TokenizerByteStream raw("\"\xC3\xA9\"");
 	EXPECT_EQ(single_string(tokenize(raw)), String(U"\u00e9"));
-	ByteStream escaped("\"a\\u00e9\xC3\xA9 \\U01F600\"");
+	TokenizerByteStream escaped("\"a\\u00e9\xC3\xA9 \\U01F600\"");
 	EXPECT_EQ(single_string(tokenize(escaped)), String(U"a\u00e9\u00e9 \U0001F600"));
-	ByteStream newline_counted("\"\xC3\xA9\n\"");
+	TokenizerByteStream newline_counted("\"\xC3\xA9\n\"");
 	const TokenizedText result = tokenize(newline_counted);
 	EXPECT_EQ(result.line, 1);
 }

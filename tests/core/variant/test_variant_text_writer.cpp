@@ -32,7 +32,7 @@
 
 namespace {
 
-String text_of(const Variant &p_value, bool p_compatible = false) {
+String writer_text_of(const Variant &p_value, bool p_compatible = false) {
 	String text;
 	EXPECT_EQ(VariantTextWriter::write_to_text(p_value, text, nullptr, nullptr, p_compatible), OK);
 	return text;
@@ -63,8 +63,8 @@ TEST(VariantTextWriter, FloatTexts) {
 		{ NAN, "nan", "nan" },
 	};
 	for (const Case &c : cases) {
-		EXPECT_EQ(text_of(c.value), String(c.standard)) << c.standard;
-		EXPECT_EQ(text_of(c.value, true), String(c.compatible)) << c.compatible;
+		EXPECT_EQ(writer_text_of(c.value), String(c.standard)) << c.standard;
+		EXPECT_EQ(writer_text_of(c.value, true), String(c.compatible)) << c.compatible;
 	}
 }
 
@@ -117,16 +117,16 @@ TEST(VariantTextWriter, ScalarAndMathForms) {
 		{ Dictionary(), U"{}" },
 	};
 	for (const Case &c : cases) {
-		EXPECT_EQ(text_of(c.value), String(c.text)) << String(c.text).to_utf8_bytes().get_data();
+		EXPECT_EQ(writer_text_of(c.value), String(c.text)) << String(c.text).to_utf8_bytes().get_data();
 	}
 }
 
 TEST(VariantTextWriter, ByteArraysInBothVariants) {
 	const PackedByteArray bytes({ 0, 255 });
-	EXPECT_EQ(text_of(bytes), String("PackedByteArray(\"AP8=\")"));
-	EXPECT_EQ(text_of(bytes, true), String("PackedByteArray(0, 255)"));
-	EXPECT_EQ(text_of(PackedByteArray()), String("PackedByteArray()"));
-	EXPECT_EQ(text_of(PackedByteArray(), true), String("PackedByteArray()"));
+	EXPECT_EQ(writer_text_of(bytes), String("PackedByteArray(\"AP8=\")"));
+	EXPECT_EQ(writer_text_of(bytes, true), String("PackedByteArray(0, 255)"));
+	EXPECT_EQ(writer_text_of(PackedByteArray()), String("PackedByteArray()"));
+	EXPECT_EQ(writer_text_of(PackedByteArray(), true), String("PackedByteArray()"));
 }
 
 TEST(VariantTextWriter, DictionaryKeysSortedOnePerLine) {
@@ -135,7 +135,7 @@ TEST(VariantTextWriter, DictionaryKeysSortedOnePerLine) {
 	dict[int64_t(2)] = "two";
 	dict["a"] = Array();
 	dict[int64_t(1)] = Dictionary();
-	EXPECT_EQ(text_of(dict), String("{\n1: {},\n2: \"two\",\n\"a\": [],\n\"b\": 1\n}"));
+	EXPECT_EQ(writer_text_of(dict), String("{\n1: {},\n2: \"two\",\n\"a\": [],\n\"b\": 1\n}"));
 }
 
 TEST(VariantTextWriter, TypedArrayHeader) {
@@ -143,22 +143,22 @@ TEST(VariantTextWriter, TypedArrayHeader) {
 	ints.set_typed(Variant::INT, StringName(), Variant());
 	ints.push_back(1);
 	ints.push_back(2);
-	EXPECT_EQ(text_of(ints), String("Array[int]([1, 2])"));
+	EXPECT_EQ(writer_text_of(ints), String("Array[int]([1, 2])"));
 	Array resources;
 	resources.set_typed(Variant::OBJECT, StringName("Resource"), Variant());
-	EXPECT_EQ(text_of(resources), String("Array[Resource]([])"));
+	EXPECT_EQ(writer_text_of(resources), String("Array[Resource]([])"));
 
 	Dictionary strings;
 	strings.set_typed(Variant::STRING, StringName(), Variant(), Variant::NIL, StringName(), Variant());
 	strings["k"] = 1;
-	EXPECT_EQ(text_of(strings), String("Dictionary[String, Variant]({\n\"k\": 1\n})"));
+	EXPECT_EQ(writer_text_of(strings), String("Dictionary[String, Variant]({\n\"k\": 1\n})"));
 }
 
 TEST(VariantTextWriter, SelfContainingArrayStopsAtDepth) {
 	Array array;
 	array.push_back(array);
 	ErrorCapture errors;
-	const String text = text_of(array);
+	const String text = writer_text_of(array);
 	array.clear();
 	const std::string expected = std::string(101, '[') + "[]" + std::string(101, ']');
 	EXPECT_EQ(text, String(expected.c_str()));
@@ -205,7 +205,7 @@ TEST_F(VariantTextWriterObjects, ObjectsAndReferences) {
 	probe.instantiate();
 	probe->amount = 5;
 	probe->label = "not stored";
-	const String text = text_of(Array({ probe, int64_t(1) }));
+	const String text = writer_text_of(Array({ probe, int64_t(1) }));
 	EXPECT_TRUE(text.begins_with("[Object(TextProbe,")) << text.to_utf8_bytes().get_data();
 	EXPECT_NE(text.find("\"amount\":5"), -1) << text.to_utf8_bytes().get_data();
 	EXPECT_EQ(text.find("label"), -1);
@@ -215,14 +215,14 @@ TEST_F(VariantTextWriterObjects, ObjectsAndReferences) {
 	with_uid.instantiate();
 	with_uid->set_path("res://a \"b\".tres");
 	ResourceLoader::set_stand_in_resource(with_uid->get_path(), with_uid, 34);
-	EXPECT_EQ(text_of(with_uid), String("Resource(\"uid://ba\", \"res://a \\\"b\\\".tres\")"));
+	EXPECT_EQ(writer_text_of(with_uid), String("Resource(\"uid://ba\", \"res://a \\\"b\\\".tres\")"));
 
 	Ref<Resource> plain;
 	plain.instantiate();
 	plain->set_path("res://plain.tres");
-	EXPECT_EQ(text_of(plain), String("Resource(\"res://plain.tres\")"));
+	EXPECT_EQ(writer_text_of(plain), String("Resource(\"res://plain.tres\")"));
 	plain->set_path("res://scene.tscn::1");
-	EXPECT_TRUE(text_of(plain).begins_with("Object(Resource,"));
+	EXPECT_TRUE(writer_text_of(plain).begins_with("Object(Resource,"));
 
 	struct Callback {
 		static String text(void *p_user_data, const Ref<Resource> &p_resource) {
@@ -234,7 +234,7 @@ TEST_F(VariantTextWriterObjects, ObjectsAndReferences) {
 	VariantTextWriter::write_to_text(plain, written, &Callback::text, &replacement);
 	EXPECT_EQ(written, replacement);
 
-	EXPECT_EQ(text_of(Variant(static_cast<Object *>(nullptr))), String("null"));
+	EXPECT_EQ(writer_text_of(Variant(static_cast<Object *>(nullptr))), String("null"));
 }
 
 // Reading back what the writer wrote gives the value again, in both variants.
@@ -294,7 +294,7 @@ TEST_F(VariantTextWriterObjects, RoundTripEveryType) {
 	};
 	for (const bool compatible : { false, true }) {
 		for (const Variant &value : values) {
-			const String text = text_of(value, compatible);
+			const String text = writer_text_of(value, compatible);
 			const ReadResult read = read_text(text);
 			ASSERT_EQ(read.error, OK) << text.to_utf8_bytes().get_data() << ": "
 									  << read.error_text.to_utf8_bytes().get_data();
@@ -303,14 +303,14 @@ TEST_F(VariantTextWriterObjects, RoundTripEveryType) {
 		}
 	}
 	// A double exact in 32 bits is written with the 32-bit digits and reads back as their double.
-	EXPECT_EQ(double(read_text(text_of(double(0.1f))).value), 0.1);
+	EXPECT_EQ(double(read_text(writer_text_of(double(0.1f))).value), 0.1);
 	// Callables and signals are written empty.
-	EXPECT_EQ(read_text(text_of(Callable())).value.get_type(), Variant::CALLABLE);
+	EXPECT_EQ(read_text(writer_text_of(Callable())).value.get_type(), Variant::CALLABLE);
 	// Objects come back as new instances when the reader may make them.
 	Ref<TextProbe> probe;
 	probe.instantiate();
 	probe->amount = Vector2(1, 2);
-	const ReadResult object = read_text(text_of(probe), nullptr, true);
+	const ReadResult object = read_text(writer_text_of(probe), nullptr, true);
 	ASSERT_EQ(object.error, OK) << object.error_text.to_utf8_bytes().get_data();
 	const Ref<TextProbe> copy = object.value;
 	ASSERT_TRUE(copy.is_valid());

@@ -21,12 +21,12 @@
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double ENTRIES_NaN = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<Variant> samples_of(Variant::Type p_type) {
 	switch (p_type) {
 		case Variant::FLOAT:
-			return { 0.5, -2.75, 3.0, 1e300, NaN, -0.0, 7.5 };
+			return { 0.5, -2.75, 3.0, 1e300, ENTRIES_NaN, -0.0, 7.5 };
 		case Variant::INT:
 			return { int64_t(7), int64_t(-3), int64_t(0), std::numeric_limits<int64_t>::min(), int64_t(5000000000),
 				int64_t(1), int64_t(-1) };

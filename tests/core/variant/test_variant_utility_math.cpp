@@ -26,8 +26,8 @@ using CallError = Callable::CallError;
 namespace {
 
 constexpr double PI = 3.141592653589793;
-constexpr double INF = std::numeric_limits<double>::infinity();
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double UTILITY_MATH_INF = std::numeric_limits<double>::infinity();
+constexpr double UTILITY_MATH_NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int64_t INT64_LOWEST = std::numeric_limits<int64_t>::min();
 
 struct UtilityCase {
@@ -69,16 +69,16 @@ TEST_F(UtilityMath, TrigonometryAndDomainGuards) {
 	expect_cases({
 			{ "asin", { 2.0 }, PI / 2.0 },
 			{ "asin", { -2.0 }, -PI / 2.0 },
-			{ "asin", { NaN }, NaN },
+			{ "asin", { UTILITY_MATH_NaN }, UTILITY_MATH_NaN },
 			{ "acos", { 2.0 }, 0.0 },
 			{ "acos", { -2.0 }, PI },
 			{ "acosh", { 0.5 }, 0.0 },
-			{ "atanh", { 1.0 }, INF },
-			{ "atanh", { -1.0 }, -INF },
-			{ "atanh", { 3.0 }, INF },
+			{ "atanh", { 1.0 }, UTILITY_MATH_INF },
+			{ "atanh", { -1.0 }, -UTILITY_MATH_INF },
+			{ "atanh", { 3.0 }, UTILITY_MATH_INF },
 			{ "atan2", { 1.0, -1.0 }, std::atan2(1.0, -1.0) },
-			{ "sqrt", { -1.0 }, NaN },
-			{ "log", { 0.0 }, -INF },
+			{ "sqrt", { -1.0 }, UTILITY_MATH_NaN },
+			{ "log", { 0.0 }, -UTILITY_MATH_INF },
 			{ "sin", { String("1.5") }, std::sin(1.5) },
 			{ "sin", { Vector2(1, 2) }, 0.0 },
 			{ "cosh", { true }, std::cosh(1.0) },
@@ -91,7 +91,7 @@ TEST_F(UtilityMath, Remainders) {
 			{ "fposmod", { -7.0, 3.0 }, 2.0 },
 			{ "fposmod", { 7.0, -3.0 }, -2.0 },
 			{ "fposmod", { -1e-20, 1.0 }, 1.0 },
-			{ "fposmod", { 5.0, 0.0 }, NaN },
+			{ "fposmod", { 5.0, 0.0 }, UTILITY_MATH_NaN },
 			{ "posmod", { -7, 3 }, int64_t(2) },
 			{ "posmod", { 7, -3 }, int64_t(-2) },
 			{ "posmod", { -6, 3 }, int64_t(0) },
@@ -146,7 +146,7 @@ TEST_F(UtilityMath, PolymorphicRoundingKeepsTheType) {
 			{ "absf", { true }, 1.0 },
 			{ "absi", { true }, int64_t(1) },
 			{ "sign", { -3 }, int64_t(-1) },
-			{ "sign", { NaN }, 0.0 },
+			{ "sign", { UTILITY_MATH_NaN }, 0.0 },
 			{ "sign", { Vector4(2, -2, 0, 0.5f) }, Vector4(1, -1, 0, 1) },
 			{ "sign", { Vector3i(-5, 0, 9) }, Vector3i(-1, 0, 1) },
 	});
@@ -157,8 +157,8 @@ TEST_F(UtilityMath, PolymorphicRoundingKeepsTheType) {
 
 TEST_F(UtilityMath, FloatToIntFollowsTheOneConversionRule) {
 	expect_cases({
-			{ "floori", { NaN }, INT64_LOWEST },
-			{ "floori", { INF }, INT64_LOWEST },
+			{ "floori", { UTILITY_MATH_NaN }, INT64_LOWEST },
+			{ "floori", { UTILITY_MATH_INF }, INT64_LOWEST },
 			{ "floori", { 1e300 }, INT64_LOWEST },
 			{ "floori", { -0.5 }, int64_t(-1) },
 			{ "ceili", { -0.5 }, int64_t(0) },
@@ -197,7 +197,7 @@ TEST_F(UtilityMath, SnappedFollowsTheStepType) {
 			{ "snapped", { int64_t(9007199254740993), 1 }, int64_t(9007199254740992) },
 			{ "snapped", { Vector2i(7, -7), Vector2i(5, 5) }, Vector2i(5, -5) },
 			{ "snappedf", { 7.4, 0.0 }, 7.4 },
-			{ "snappedf", { 7.4, NaN }, NaN },
+			{ "snappedf", { 7.4, UTILITY_MATH_NaN }, UTILITY_MATH_NaN },
 	});
 
 	const UtilityCallResult vector_with_float = call_utility("snapped", { Vector2(1, 2), 1.0 });
@@ -219,14 +219,14 @@ TEST_F(UtilityMath, Classification) {
 			// The tolerance comes from the first argument.
 			{ "is_equal_approx", { 1000010.00005, 1000000.0 }, true },
 			{ "is_equal_approx", { 1000000.0, 1000010.00005 }, false },
-			{ "is_equal_approx", { INF, INF }, true },
-			{ "is_equal_approx", { INF, -INF }, false },
-			{ "is_equal_approx", { NaN, NaN }, false },
+			{ "is_equal_approx", { UTILITY_MATH_INF, UTILITY_MATH_INF }, true },
+			{ "is_equal_approx", { UTILITY_MATH_INF, -UTILITY_MATH_INF }, false },
+			{ "is_equal_approx", { UTILITY_MATH_NaN, UTILITY_MATH_NaN }, false },
 			{ "is_zero_approx", { 0.00001 }, false },
 			{ "is_zero_approx", { 0.0000099 }, true },
-			{ "is_inf", { -INF }, true },
-			{ "is_nan", { NaN }, true },
-			{ "is_finite", { NaN }, false },
+			{ "is_inf", { -UTILITY_MATH_INF }, true },
+			{ "is_nan", { UTILITY_MATH_NaN }, true },
+			{ "is_finite", { UTILITY_MATH_NaN }, false },
 			{ "is_finite", { std::numeric_limits<double>::denorm_min() }, true },
 	});
 }
@@ -238,7 +238,7 @@ TEST_F(UtilityMath, EaseAndStepDecimals) {
 			{ "ease", { 0.25, -2.0 }, 0.125 },
 			{ "ease", { 0.75, -2.0 }, 0.875 },
 			{ "ease", { 0.3, 0.0 }, 0.0 },
-			{ "ease", { 0.3, NaN }, 0.0 },
+			{ "ease", { 0.3, UTILITY_MATH_NaN }, 0.0 },
 			{ "ease", { -1.0, 2.0 }, 0.0 },
 			{ "ease", { 2.0, 2.0 }, 1.0 },
 			{ "ease", { String("0.5"), 2.0 }, 0.25 },
@@ -288,8 +288,8 @@ TEST_F(UtilityMath, CubicBezierAndAngles) {
 			{ "deg_to_rad", { 180.0 }, PI },
 			{ "rad_to_deg", { PI }, 180.0 },
 			{ "linear_to_db", { 1.0 }, 0.0 },
-			{ "linear_to_db", { 0.0 }, -INF },
-			{ "linear_to_db", { -1.0 }, NaN },
+			{ "linear_to_db", { 0.0 }, -UTILITY_MATH_INF },
+			{ "linear_to_db", { -1.0 }, UTILITY_MATH_NaN },
 			{ "db_to_linear", { 0.0 }, 1.0 },
 	});
 	// No wrapping: the short way through 0 ends below it.
@@ -362,9 +362,9 @@ TEST_F(UtilityMath, MaxAndMinKeepTheWinnersType) {
 			{ "max", { 3, 3.0 }, int64_t(3) },
 			{ "min", { 1, 2.5 }, int64_t(1) },
 			{ "min", { 4.0, 4, -1 }, int64_t(-1) },
-			{ "max", { NaN, 1.0 }, NaN },
-			{ "maxf", { NaN, 1.0 }, 1.0 },
-			{ "maxf", { 1.0, NaN }, NaN },
+			{ "max", { UTILITY_MATH_NaN, 1.0 }, UTILITY_MATH_NaN },
+			{ "maxf", { UTILITY_MATH_NaN, 1.0 }, 1.0 },
+			{ "maxf", { 1.0, UTILITY_MATH_NaN }, UTILITY_MATH_NaN },
 			{ "maxi", { -1, 2 }, int64_t(2) },
 			{ "mini", { -1, 2 }, int64_t(-1) },
 	});
@@ -394,7 +394,7 @@ TEST_F(UtilityMath, ClampAgainstClampiAndClampf) {
 			{ "clampi", { 5, 10, 0 }, int64_t(10) },
 			{ "clampf", { 5.0, 10.0, 0.0 }, 10.0 },
 			{ "clamp", { String("b"), String("a"), String("c") }, String("b") },
-			{ "clampf", { NaN, 0.0, 1.0 }, NaN },
+			{ "clampf", { UTILITY_MATH_NaN, 0.0, 1.0 }, UTILITY_MATH_NaN },
 	});
 	const UtilityCallResult refused = call_utility("clamp", { 1, String("a"), 2 });
 	expect_invalid_argument(refused, 1, Variant::INT);
