@@ -98,6 +98,23 @@ def gzip_bytes(data):
     return gzip.compress(data, mtime=0)
 
 
+def format_seed(arguments, text):
+    """String formatting input: the argument count, each argument's kind byte and payload, then the
+    format as UTF-32 units."""
+    return bytes([len(arguments)]) + b"".join(arguments) + text.encode("utf-32-le")
+
+
+FORMAT_INT = b"\x00" + struct.pack(">i", 42 << 1)
+FORMAT_FLOAT = b"\x01" + struct.pack(">f", 1.5)
+FORMAT_TEXT = b"\x02" + b"ab\x02"
+FORMAT_VECTOR2 = b"\x03" + b"\x04\x08"
+FORMAT_BOOL = b"\x05\x01"
+
+FORMAT_SEEDS = [([FORMAT_INT, FORMAT_FLOAT, FORMAT_TEXT], "%d %.2f %s"),
+                ([FORMAT_INT, FORMAT_INT], "%+05d|%-4x|%%"), ([FORMAT_VECTOR2], "%v"),
+                ([FORMAT_FLOAT], "%*.*f"), ([FORMAT_BOOL, FORMAT_INT], "%s %c %o %X")]
+
+
 def seeds():
     """Target name to list of (file name, bytes)."""
     encoded = [encode(v) for v in VALUES]
@@ -119,6 +136,11 @@ def seeds():
         # Odd first byte: a zlib stream; even: a gzip stream.
         "fuzz_gzip_decompress": [("gzip", b"\x00" + gzip_bytes(PAYLOAD)),
                                  ("deflate", b"\x01" + zlib.compress(PAYLOAD, 9))],
+        "fuzz_string_format": [(f"format_{i}", format_seed(a, t)) for i, (a, t) in enumerate(FORMAT_SEEDS)],
+        # Even first byte: the input is encrypted with the test key and read back.
+        "fuzz_encrypted_reader": [("plain_0", b"\x00" + PAYLOAD), ("plain_1", b"\x06" + PAYLOAD[:13])],
+        # First byte 2: the rest is the new file whose encoded delta is then damaged.
+        "fuzz_decode_delta": [("new_bytes", b"\x02" + PAYLOAD), ("short", b"\x02abc")],
         # First byte: bit 0 mounts replacing files, the rest picks how members are read back.
         "fuzz_pack_zip": [("archive_0", b"\x00" + zip_archive()), ("archive_1", b"\x07" + zip_archive())],
     }
