@@ -115,6 +115,20 @@ FORMAT_SEEDS = [([FORMAT_INT, FORMAT_FLOAT, FORMAT_TEXT], "%d %.2f %s"),
                 ([FORMAT_FLOAT], "%*.*f"), ([FORMAT_BOOL, FORMAT_INT], "%s %c %o %X")]
 
 
+def pack_seed(steps, header_size):
+    """A pack directory of two files for the target that puts a sound header in front (first byte
+    with bit 7 set): the count, then per file its path, offset, size, digest and flags, then the data."""
+    files = [(b"a.txt", b"first file\n"), (b"dir/b.bin", PAYLOAD[:40])]
+    directory_size = 4 + sum(4 + len(path) + 8 + 8 + 16 + 4 for path, _ in files)
+    offset = header_size + directory_size
+    directory = struct.pack("<I", len(files))
+    for path, data in files:
+        directory += struct.pack("<I", len(path)) + path + struct.pack("<QQ", offset, len(data))
+        directory += b"\0" * 16 + struct.pack("<I", 0)
+        offset += len(data)
+    return bytes([steps]) + directory + b"".join(data for _, data in files)
+
+
 def seeds():
     """Target name to list of (file name, bytes)."""
     encoded = [encode(v) for v in VALUES]
@@ -141,6 +155,9 @@ def seeds():
         "fuzz_encrypted_reader": [("plain_0", b"\x00" + PAYLOAD), ("plain_1", b"\x06" + PAYLOAD[:13])],
         # First byte 2: the rest is the new file whose encoded delta is then damaged.
         "fuzz_decode_delta": [("new_bytes", b"\x02" + PAYLOAD), ("short", b"\x02abc")],
+        # 0x84 gives a version 2 header of 96 bytes, 0x88 and 0x89 headers of versions 3 and 4 of 104 bytes.
+        "fuzz_pack_pck": [("version_2", pack_seed(0x84, 96)), ("version_3", pack_seed(0x88, 104)),
+                          ("version_4", pack_seed(0x89, 104))],
         # First byte: bit 0 mounts replacing files, the rest picks how members are read back.
         "fuzz_pack_zip": [("archive_0", b"\x00" + zip_archive()), ("archive_1", b"\x07" + zip_archive())],
     }
