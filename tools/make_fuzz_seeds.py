@@ -129,6 +129,16 @@ def pack_seed(steps, header_size):
     return bytes([steps]) + directory + b"".join(data for _, data in files)
 
 
+def remote_reply_seed():
+    """A file server's reply: the file count, each file's path and modification time (zero removes it),
+    then the body of each file kept, its size first."""
+    reply = struct.pack("<I", 2)
+    for path, time in ((b"a.txt", 5), (b"dir/b.bin", 0)):
+        reply += struct.pack("<I", len(path)) + path + struct.pack("<Q", time)
+    body = b"file body\n"
+    return b"\x00" + reply + struct.pack("<Q", len(body)) + body
+
+
 def seeds():
     """Target name to list of (file name, bytes)."""
     encoded = [encode(v) for v in VALUES]
@@ -158,6 +168,9 @@ def seeds():
         # 0x84 gives a version 2 header of 96 bytes, 0x88 and 0x89 headers of versions 3 and 4 of 104 bytes.
         "fuzz_pack_pck": [("version_2", pack_seed(0x84, 96)), ("version_3", pack_seed(0x88, 104)),
                           ("version_4", pack_seed(0x89, 104))],
+        # Even first byte: a server reply; odd: the cache list on disk.
+        "fuzz_remote_filesystem_reply": [("reply", remote_reply_seed()),
+                                         ("cache_list", b"\x01" + b"1\na.txt::5::7\ndir/b.bin::9::11\n")],
         # First byte: bit 0 mounts replacing files, the rest picks how members are read back.
         "fuzz_pack_zip": [("archive_0", b"\x00" + zip_archive()), ("archive_1", b"\x07" + zip_archive())],
     }
