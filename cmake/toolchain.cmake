@@ -43,6 +43,15 @@ if(ORVEL_SANITIZE)
 	add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer cannot be combined with AddressSanitizer.
+if(ORVEL_TSAN)
+	if(ORVEL_SANITIZE)
+		message(FATAL_ERROR "ORVEL_TSAN and ORVEL_SANITIZE cannot be combined")
+	endif()
+	add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+	add_link_options(-fsanitize=thread)
+endif()
+
 # Fuzz builds instrument the whole engine for coverage, not only the fuzz entry points, so that the
 # fuzzer is guided through the code under test.
 if(ORVEL_FUZZ)

@@ -66,7 +66,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	fuzz_start_engine();
 	Object::initialize_class();
 	fuzz_clean_up_classes_at_exit();
-	print_error_messages_enabled.clear();
 	return 0;
 }
 

@@ -16,7 +16,6 @@
 // succeed as calls (the method itself may refuse its input), and offsets that lean toward the edges.
 
 inline void fuzz_bytes_register_methods() {
-	print_error_messages_enabled.clear();
 	StringName::setup();
 	register_variant_methods();
 	// The tables hold values from the variant pools, which must be empty when they go away.

@@ -19,7 +19,6 @@
 // crash, and once the result is gone no object it made may remain.
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	print_error_messages_enabled.clear();
 	fuzz_start_engine();
 	// Decoding an object id makes its holder class; its records are released at exit.
 	Object::initialize_class();

@@ -44,7 +44,6 @@ void check(bool p_condition) {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	fuzz_start_engine();
 	fuzz_clean_up_classes_at_exit();
-	print_error_messages_enabled.clear();
 	return 0;
 }
 

@@ -37,7 +37,6 @@ int32_t read_dimension(const uint8_t *&r_data, size_t &r_size) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	// Refused input is reported; the reports are not what is tested here.
-	print_error_messages_enabled.clear();
 	return 0;
 }
 

@@ -66,7 +66,6 @@ struct Counter {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	// Refused input is reported; the reports are not what is tested here.
-	print_error_messages_enabled.clear();
 	return 0;
 }
 

@@ -70,7 +70,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	Object::initialize_class();
 	fuzz_clean_up_classes_at_exit();
 	// Refused entries are reported; the reports are not what is tested here.
-	print_error_messages_enabled.clear();
 	ScriptServer::project_hooks.get_global_class_list = []() { return current_list(); };
 	return 0;
 }

@@ -103,7 +103,6 @@ void check(bool p_condition) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	print_error_messages_enabled.clear();
 	StringName::setup();
 	register_variant_operators();
 	return 0;

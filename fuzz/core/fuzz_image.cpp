@@ -79,7 +79,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	Image::initialize_class();
 	fuzz_clean_up_classes_at_exit();
 	// Refused input is reported; the reports are not what is tested here.
-	print_error_messages_enabled.clear();
 	return 0;
 }
 

@@ -26,7 +26,6 @@ String text_of(const char *p_bytes, size_t p_length) {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	fuzz_start_engine();
 	// The empty locale is reported by the number operations; the reports are not what is tested here.
-	print_error_messages_enabled.clear();
 	fill_locale_tables();
 	return 0;
 }

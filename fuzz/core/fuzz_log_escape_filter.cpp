@@ -1,7 +1,9 @@
 #include "core/io/dir_access_windows.h"
 #include "core/io/file_access_windows.h"
 #include "core/io/logger.h"
+#include "core/os/atomic_flag.h"
 #include "core/os/memory.h"
+#include "core/string/print_string.h"
 
 #include "fuzz/core/fuzz_engine_setup.h"
 
@@ -89,6 +91,9 @@ std::string read_from(const std::string &p_path, long p_offset) {
 
 void start_logging() {
 	fuzz_start_engine();
+	// The logger under test writes only while error printing is on; it writes to its file, not to the
+	// terminal, so the target stays quiet.
+	print_error_messages_enabled.set();
 	FileAccessWindows::initialize();
 	DirAccessWindows::initialize();
 	char folder[] = "/tmp/orvel_fuzz_log_XXXXXX";

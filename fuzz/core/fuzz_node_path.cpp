@@ -42,7 +42,6 @@ void check_round_trip(const NodePath &p_path, bool p_has_zero_unit) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	// Refused texts are reported; the reports are not what is tested here.
-	print_error_messages_enabled.clear();
 	StringName::setup();
 	return 0;
 }

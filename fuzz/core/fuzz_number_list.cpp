@@ -38,7 +38,6 @@ void read_list(const String &p_text) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	// Malformed numbers are reported; the reports are not what is tested here.
-	print_error_messages_enabled.clear();
 	StringName::setup();
 	return 0;
 }

@@ -32,7 +32,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	OptimizedTranslation::initialize_class();
 	fuzz_clean_up_classes_at_exit();
 	// Malformed tables and bad UTF-8 are reported; the reports are not what is tested here.
-	print_error_messages_enabled.clear();
 	return 0;
 }
 

@@ -25,7 +25,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	PluralRules::EQNode::initialize_class();
 	fuzz_clean_up_classes_at_exit();
 	// Refused headers are reported; the reports are not what is tested here.
-	print_error_messages_enabled.clear();
 	register_variant_constructors();
 	register_variant_operators();
 	register_utility_functions();

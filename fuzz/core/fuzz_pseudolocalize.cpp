@@ -29,7 +29,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	TranslationDomain::initialize_class();
 	fuzz_clean_up_classes_at_exit();
 	// Bad UTF-8 and negative ratios are reported; the reports are not what is tested here.
-	print_error_messages_enabled.clear();
 	return 0;
 }
 

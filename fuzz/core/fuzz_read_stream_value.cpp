@@ -13,7 +13,6 @@
 // allowed. Reading must never crash, and it never makes an object.
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	print_error_messages_enabled.clear();
 	StringName::setup();
 	register_variant_constructors();
 	return 0;

@@ -15,7 +15,6 @@
 // object, whatever the text asks for.
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	print_error_messages_enabled.clear();
 	StringName::setup();
 	register_variant_constructors();
 	register_variant_operators();

@@ -29,7 +29,6 @@ bool is_scalar(char32_t p_unit) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	// Every bad unit is reported; the reports are not what is tested here.
-	print_error_messages_enabled.clear();
 	return 0;
 }
 

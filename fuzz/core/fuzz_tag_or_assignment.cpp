@@ -40,7 +40,6 @@ struct MemoryFileStream : public VariantParser::Stream {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	print_error_messages_enabled.clear();
 	StringName::setup();
 	register_variant_constructors();
 	return 0;

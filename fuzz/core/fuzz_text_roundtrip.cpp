@@ -237,7 +237,6 @@ Variant write_and_read(const Variant &p_value, bool p_compatible) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	print_error_messages_enabled.clear();
 	StringName::setup();
 	register_variant_constructors();
 	// Nil, bool, paths and integer packed arrays compare through the operator table.

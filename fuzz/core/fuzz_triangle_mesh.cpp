@@ -51,7 +51,6 @@ Vector3 read_vector(const uint8_t *&r_data, size_t &r_size) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	// Refused input is reported; the reports are not what is tested here.
-	print_error_messages_enabled.clear();
 	return 0;
 }
 

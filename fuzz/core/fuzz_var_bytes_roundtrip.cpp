@@ -64,7 +64,6 @@ bool holds_object(const Variant &p_value, int p_depth) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	print_error_messages_enabled.clear();
 	fuzz_start_engine();
 	// Decoding an object id makes its holder class; its records are released at exit.
 	Object::initialize_class();

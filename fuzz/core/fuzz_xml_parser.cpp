@@ -49,7 +49,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	Object::initialize_class();
 	XMLParser::initialize_class();
 	fuzz_clean_up_classes_at_exit();
-	print_error_messages_enabled.clear();
 	return 0;
 }
 

@@ -1,17 +1,20 @@
 // Runs a fuzz target without libFuzzer, so the sanitizer build of the test suite gives every target a
 // short run: the empty input, any saved inputs named on the command line, then pseudo-random inputs
 // from a fixed seed. One executable holds every target; the first argument names the one to run:
-//   orvel_fuzz_replay fuzz_string -runs=300 [input files] Lengths lean short and bytes lean toward values that readers treat specially,
+//   orvel_fuzz_replay fuzz_string -runs=300 [input files or folders of them]
+// Lengths lean short and bytes lean toward values that readers treat specially,
 // so even a few hundred runs reach past the first checks of most readers.
 
 #include "fuzz/support/fuzz_replay_targets.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -116,6 +119,30 @@ void run_one(const FuzzReplayTarget &p_target, const std::vector<uint8_t> &p_byt
 	std::free(copy);
 }
 
+// The files named, with a folder standing for the files in it, in name order so runs repeat.
+bool collect_inputs(const std::vector<const char *> &p_paths, std::vector<std::string> &r_files) {
+	for (const char *path : p_paths) {
+		std::error_code error;
+		if (!std::filesystem::is_directory(path, error)) {
+			r_files.push_back(path);
+			continue;
+		}
+		std::vector<std::string> inside;
+		for (const auto &entry : std::filesystem::directory_iterator(path, error)) {
+			if (entry.is_regular_file()) {
+				inside.push_back(entry.path().string());
+			}
+		}
+		if (error) {
+			std::fprintf(stderr, "Cannot list inputs: %s\n", path);
+			return false;
+		}
+		std::sort(inside.begin(), inside.end());
+		r_files.insert(r_files.end(), inside.begin(), inside.end());
+	}
+	return true;
+}
+
 } // namespace
 
 int main(int p_argc, char **p_argv) {
@@ -136,9 +163,13 @@ int main(int p_argc, char **p_argv) {
 		target->initialize(&p_argc, &p_argv);
 	}
 	run_one(*target, {});
-	for (const char *path : options.files) {
+	std::vector<std::string> files;
+	if (!collect_inputs(options.files, files)) {
+		return 2;
+	}
+	for (const std::string &path : files) {
 		std::vector<uint8_t> bytes;
-		if (!read_file(path, bytes)) {
+		if (!read_file(path.c_str(), bytes)) {
 			return 2;
 		}
 		run_one(*target, bytes);

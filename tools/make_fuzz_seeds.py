@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Writes small valid inputs for the fuzz targets that read outside input into fuzz/seeds/<target>/.
+
+Each target starts from these instead of from nothing. The binary values follow the engine's value
+encoding (little-endian type word, then the payload padded to four bytes); compressed streams and
+archives come from Python's own zlib, gzip and zipfile, which write the same standard formats the
+engine reads. Some targets take a leading byte that picks a mode; their seeds carry one for each.
+
+Run from anywhere: tools/make_fuzz_seeds.py [output folder]. The output is deterministic.
+"""
+
+import gzip
+import io
+import os
+import struct
+import sys
+import zipfile
+import zlib
+
+NIL, BOOL, INT, FLOAT, STRING, VECTOR2 = 0, 1, 2, 3, 4, 5
+COLOR, DICTIONARY, ARRAY, PACKED_BYTE_ARRAY = 20, 27, 28, 29
+FLAG_64 = 1 << 16
+
+
+def pad4(data):
+    return data + b"\0" * (-len(data) % 4)
+
+
+def encode(value):
+    """The engine's binary form of a small value."""
+    if value is None:
+        return struct.pack("<I", NIL)
+    if isinstance(value, bool):
+        return struct.pack("<II", BOOL, int(value))
+    if isinstance(value, int):
+        if -(1 << 31) <= value < (1 << 31):
+            return struct.pack("<Ii", INT, value)
+        return struct.pack("<Iq", INT | FLAG_64, value)
+    if isinstance(value, float):
+        if struct.unpack("<f", struct.pack("<f", value))[0] == value:
+            return struct.pack("<If", FLOAT, value)
+        return struct.pack("<Id", FLOAT | FLAG_64, value)
+    if isinstance(value, str):
+        text = value.encode("utf-8")
+        return struct.pack("<II", STRING, len(text)) + pad4(text)
+    if isinstance(value, bytes):
+        return struct.pack("<II", PACKED_BYTE_ARRAY, len(value)) + pad4(value)
+    if isinstance(value, list):
+        return struct.pack("<II", ARRAY, len(value)) + b"".join(encode(v) for v in value)
+    if isinstance(value, dict):
+        body = b"".join(encode(k) + encode(v) for k, v in value.items())
+        return struct.pack("<II", DICTIONARY, len(value)) + body
+    if isinstance(value, tuple) and len(value) == 2:
+        return struct.pack("<Iff", VECTOR2, *value)
+    if isinstance(value, tuple) and len(value) == 4:
+        return struct.pack("<Iffff", COLOR, *value)
+    raise TypeError(value)
+
+
+VALUES = [None, True, 42, -7, 1 << 40, 0.5, 0.1, "héllo", b"\x00\x01\xff", [1, "two", 3.0],
+          {"key": [True, None], 7: (1.5, -2.0)}, (0.25, 0.5), (1.0, 0.5, 0.0, 1.0)]
+
+VALUE_TEXTS = ["null", "true", "42", "-0x1F", "1.5e-3", "inf", "nan", '"text\\n\\u00e9"', '&"name"',
+               '^"node/path"', "Vector2(1, 2)", "Vector3i(1, 2, 3)", "Color(1, 0.5, 0, 1)",
+               "Rect2(0, 0, 4, 4)", "Transform2D(1, 0, 0, 1, 0, 0)", "PackedByteArray(1, 2, 3)",
+               "PackedStringArray(\"a\", \"b\")", '[1, "two", [3.0]]', '{"a": 1, 2: [null]}',
+               "Array[int]([1, 2])", 'Dictionary[String, int]({"a": 1})', "RID()", "Object(RefCounted)"]
+
+JSON_TEXTS = ['{"a": [1, 2.5, -3e2, true, false, null], "b": {"c": "d\\u00e9\\n"}}', "[]", '"x"',
+              "-0.0", '{"type": "Vector2", "args": [1, 2]}']
+
+XML_TEXTS = ['<?xml version="1.0"?>\n<root a="1" b=\'two\'><!-- note --><child/>text &amp; more'
+             '<![CDATA[raw <data>]]></root>\n', '<a><b c="&lt;"></b></a>']
+
+NUMBER_TEXTS = ["0", "-12", "3.25", "1e10", "-1.5E-7", "0x7fffffffffffffff", "0b1011", "1_000",
+                "9223372036854775808", ".5", "inf", "-nan", "1.7976931348623157e308", "4.9e-324"]
+
+EXPRESSIONS = ["1 + 2 * 3", "a * b - 4", "Vector2(1, 2).length()", "[1, 2, 3].size()",
+               '{"k": 1}["k"]', "abs(-3) + max(1, 2)", "\"x\" + str(1)", "not true or 1 < 2"]
+
+COLOR_TEXTS = ["#ff8000", "#f80", "ff8000cc", "red", "DARK_SLATE_GRAY", "Color(0.5, 0.5, 0.5)"]
+
+IP_TEXTS = ["127.0.0.1", "::1", "fe80::1ff:fe23:4567:890a", "::ffff:192.0.2.1", "*", "10.0.0.256"]
+
+PAYLOAD = b"The quick brown fox jumps over the lazy dog. " * 4
+
+
+def zip_archive():
+    data = io.BytesIO()
+    with zipfile.ZipFile(data, "w") as archive:
+        archive.writestr(zipfile.ZipInfo("project.cfg", (2020, 1, 1, 0, 0, 0)), b"[app]\nname=1\n",
+                         zipfile.ZIP_DEFLATED)
+        archive.writestr(zipfile.ZipInfo("data/a.bin", (2020, 1, 1, 0, 0, 0)), PAYLOAD, zipfile.ZIP_STORED)
+    return data.getvalue()
+
+
+def gzip_bytes(data):
+    return gzip.compress(data, mtime=0)
+
+
+def format_seed(arguments, text):
+    """String formatting input: the argument count, each argument's kind byte and payload, then the
+    format as UTF-32 units."""
+    return bytes([len(arguments)]) + b"".join(arguments) + text.encode("utf-32-le")
+
+
+FORMAT_INT = b"\x00" + struct.pack(">i", 42 << 1)
+FORMAT_FLOAT = b"\x01" + struct.pack(">f", 1.5)
+FORMAT_TEXT = b"\x02" + b"ab\x02"
+FORMAT_VECTOR2 = b"\x03" + b"\x04\x08"
+FORMAT_BOOL = b"\x05\x01"
+
+FORMAT_SEEDS = [([FORMAT_INT, FORMAT_FLOAT, FORMAT_TEXT], "%d %.2f %s"),
+                ([FORMAT_INT, FORMAT_INT], "%+05d|%-4x|%%"), ([FORMAT_VECTOR2], "%v"),
+                ([FORMAT_FLOAT], "%*.*f"), ([FORMAT_BOOL, FORMAT_INT], "%s %c %o %X")]
+
+
+def pack_seed(steps, header_size):
+    """A pack directory of two files for the target that puts a sound header in front (first byte
+    with bit 7 set): the count, then per file its path, offset, size, digest and flags, then the data."""
+    files = [(b"a.txt", b"first file\n"), (b"dir/b.bin", PAYLOAD[:40])]
+    directory_size = 4 + sum(4 + len(path) + 8 + 8 + 16 + 4 for path, _ in files)
+    offset = header_size + directory_size
+    directory = struct.pack("<I", len(files))
+    for path, data in files:
+        directory += struct.pack("<I", len(path)) + path + struct.pack("<QQ", offset, len(data))
+        directory += b"\0" * 16 + struct.pack("<I", 0)
+        offset += len(data)
+    return bytes([steps]) + directory + b"".join(data for _, data in files)
+
+
+def remote_reply_seed():
+    """A file server's reply: the file count, each file's path and modification time (zero removes it),
+    then the body of each file kept, its size first."""
+    reply = struct.pack("<I", 2)
+    for path, time in ((b"a.txt", 5), (b"dir/b.bin", 0)):
+        reply += struct.pack("<I", len(path)) + path + struct.pack("<Q", time)
+    body = b"file body\n"
+    return b"\x00" + reply + struct.pack("<Q", len(body)) + body
+
+
+def seeds():
+    """Target name to list of (file name, bytes)."""
+    encoded = [encode(v) for v in VALUES]
+    room = bytes([len(PAYLOAD) // 257 + 1])
+    return {
+        "fuzz_bytes_to_var": [(f"value_{i}", e) for i, e in enumerate(encoded)],
+        "fuzz_decode_variant": [(f"value_{i}", b"\0" + e) for i, e in enumerate(encoded)],
+        "fuzz_str_to_var": [(f"text_{i}", t.encode()) for i, t in enumerate(VALUE_TEXTS)],
+        "fuzz_json_parse": [(f"json_{i}", t.encode()) for i, t in enumerate(JSON_TEXTS)],
+        "fuzz_json_to_native": [(f"json_{i}", t.encode()) for i, t in enumerate(JSON_TEXTS)],
+        "fuzz_xml_parser": [(f"xml_{i}", t.encode()) for i, t in enumerate(XML_TEXTS)],
+        "fuzz_number_text": [(f"number_{i}", t.encode()) for i, t in enumerate(NUMBER_TEXTS)],
+        "fuzz_expression": [(f"expression_{i}", t.encode()) for i, t in enumerate(EXPRESSIONS)],
+        "fuzz_color_text": [(f"color_{i}", t.encode()) for i, t in enumerate(COLOR_TEXTS)],
+        "fuzz_ip_address_text": [(f"ip_{i}", t.encode()) for i, t in enumerate(IP_TEXTS)],
+        # Mode byte (1 deflate, 3 gzip), room byte, then the stream.
+        "fuzz_decompress": [("deflate", b"\x01" + room + zlib.compress(PAYLOAD, 9)),
+                            ("gzip", b"\x03" + room + gzip_bytes(PAYLOAD))],
+        # Odd first byte: a zlib stream; even: a gzip stream.
+        "fuzz_gzip_decompress": [("gzip", b"\x00" + gzip_bytes(PAYLOAD)),
+                                 ("deflate", b"\x01" + zlib.compress(PAYLOAD, 9))],
+        "fuzz_string_format": [(f"format_{i}", format_seed(a, t)) for i, (a, t) in enumerate(FORMAT_SEEDS)],
+        # Even first byte: the input is encrypted with the test key and read back.
+        "fuzz_encrypted_reader": [("plain_0", b"\x00" + PAYLOAD), ("plain_1", b"\x06" + PAYLOAD[:13])],
+        # First byte 2: the rest is the new file whose encoded delta is then damaged.
+        "fuzz_decode_delta": [("new_bytes", b"\x02" + PAYLOAD), ("short", b"\x02abc")],
+        # 0x84 gives a version 2 header of 96 bytes, 0x88 and 0x89 headers of versions 3 and 4 of 104 bytes.
+        "fuzz_pack_pck": [("version_2", pack_seed(0x84, 96)), ("version_3", pack_seed(0x88, 104)),
+                          ("version_4", pack_seed(0x89, 104))],
+        # Even first byte: a server reply; odd: the cache list on disk.
+        "fuzz_remote_filesystem_reply": [("reply", remote_reply_seed()),
+                                         ("cache_list", b"\x01" + b"1\na.txt::5::7\ndir/b.bin::9::11\n")],
+        # First byte: bit 0 mounts replacing files, the rest picks how members are read back.
+        "fuzz_pack_zip": [("archive_0", b"\x00" + zip_archive()), ("archive_1", b"\x07" + zip_archive())],
+    }
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "fuzz", "seeds")
+    for target, files in seeds().items():
+        folder = os.path.join(root, target)
+        os.makedirs(folder, exist_ok=True)
+        for name, data in files:
+            with open(os.path.join(folder, name), "wb") as out:
+                out.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
