@@ -332,6 +332,16 @@ __attribute__((noinline)) Variant json_math_to_native(const Dictionary &dict, Va
 
 #undef JSON_ARGS_OF_SIZE
 
+template <class P, class Convert>
+Variant json_packed_scalars(const Array &p_args, Convert p_convert) {
+	P values;
+	values.resize(p_args.size());
+	for (int i = 0; i < p_args.size(); i++) {
+		values.write[i] = p_convert(p_args[i]);
+	}
+	return values;
+}
+
 template <class V, int N>
 Variant json_packed_vectors(const Array &p_args) {
 	Vector<V> values;
@@ -348,54 +358,18 @@ __attribute__((noinline)) Variant json_packed_to_native(const Dictionary &dict, 
 	FAIL_COND_V(!dict.has("args"), Variant());
 	const Array args = dict["args"];
 	switch (p_type) {
-		case Variant::PACKED_BYTE_ARRAY: {
-			PackedByteArray values;
-			values.resize(args.size());
-			for (int i = 0; i < args.size(); i++) {
-				values.write[i] = uint8_t(int64_t(args[i]));
-			}
-			return values;
-		}
-		case Variant::PACKED_INT32_ARRAY: {
-			PackedInt32Array values;
-			values.resize(args.size());
-			for (int i = 0; i < args.size(); i++) {
-				values.write[i] = int32_t(int64_t(args[i]));
-			}
-			return values;
-		}
-		case Variant::PACKED_INT64_ARRAY: {
-			PackedInt64Array values;
-			values.resize(args.size());
-			for (int i = 0; i < args.size(); i++) {
-				values.write[i] = int64_t(args[i]);
-			}
-			return values;
-		}
-		case Variant::PACKED_FLOAT32_ARRAY: {
-			PackedFloat32Array values;
-			values.resize(args.size());
-			for (int i = 0; i < args.size(); i++) {
-				values.write[i] = float(double(args[i]));
-			}
-			return values;
-		}
-		case Variant::PACKED_FLOAT64_ARRAY: {
-			PackedFloat64Array values;
-			values.resize(args.size());
-			for (int i = 0; i < args.size(); i++) {
-				values.write[i] = double(args[i]);
-			}
-			return values;
-		}
-		case Variant::PACKED_STRING_ARRAY: {
-			PackedStringArray values;
-			values.resize(args.size());
-			for (int i = 0; i < args.size(); i++) {
-				values.write[i] = String(args[i]);
-			}
-			return values;
-		}
+		case Variant::PACKED_BYTE_ARRAY:
+			return json_packed_scalars<PackedByteArray>(args, [](const Variant &p_value) { return uint8_t(int64_t(p_value)); });
+		case Variant::PACKED_INT32_ARRAY:
+			return json_packed_scalars<PackedInt32Array>(args, [](const Variant &p_value) { return int32_t(int64_t(p_value)); });
+		case Variant::PACKED_INT64_ARRAY:
+			return json_packed_scalars<PackedInt64Array>(args, [](const Variant &p_value) { return int64_t(p_value); });
+		case Variant::PACKED_FLOAT32_ARRAY:
+			return json_packed_scalars<PackedFloat32Array>(args, [](const Variant &p_value) { return float(double(p_value)); });
+		case Variant::PACKED_FLOAT64_ARRAY:
+			return json_packed_scalars<PackedFloat64Array>(args, [](const Variant &p_value) { return double(p_value); });
+		case Variant::PACKED_STRING_ARRAY:
+			return json_packed_scalars<PackedStringArray>(args, [](const Variant &p_value) { return String(p_value); });
 		case Variant::PACKED_VECTOR2_ARRAY: {
 			FAIL_COND_V(args.size() % (2) != 0, Variant());
 			return json_packed_vectors<Vector2, 2>(args);

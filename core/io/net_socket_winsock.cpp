@@ -222,16 +222,21 @@ Error NetSocketWinSock::poll(PollType p_type, int p_timeout) const {
 	return (pfd.revents & (pfd.events | POLLHUP)) ? OK : ERR_BUSY;
 }
 
+// What a failed transfer returns: busy when the call would block, out of memory when a datagram
+// did not fit, else a plain failure.
+Error NetSocketWinSock::_transfer_error(NetError p_error) {
+	if (p_error == ERR_NET_WOULD_BLOCK) {
+		return ERR_BUSY;
+	}
+	return p_error == ERR_NET_BUFFER_TOO_SMALL ? ERR_OUT_OF_MEMORY : FAILED;
+}
+
 Error NetSocketWinSock::recv(uint8_t *p_buffer, int p_len, int &r_read) {
 	FAIL_COND_V(!is_open(), ERR_UNCONFIGURED);
 	const ssize_t ret = ::recv(sock, p_buffer, size_t(p_len), 0);
 	if (ret < 0) {
 		r_read = 0;
-		const NetError err = _get_socket_error();
-		if (err == ERR_NET_WOULD_BLOCK) {
-			return ERR_BUSY;
-		}
-		return err == ERR_NET_BUFFER_TOO_SMALL ? ERR_OUT_OF_MEMORY : FAILED;
+		return _transfer_error(_get_socket_error());
 	}
 	r_read = int(ret);
 	return OK;
@@ -247,11 +252,7 @@ Error NetSocketWinSock::recvfrom(uint8_t *p_buffer, int p_len, int &r_read, IPAd
 			reinterpret_cast<sockaddr *>(&from), &from_size);
 	if (ret < 0) {
 		r_read = 0;
-		const NetError err = _get_socket_error();
-		if (err == ERR_NET_WOULD_BLOCK) {
-			return ERR_BUSY;
-		}
-		return err == ERR_NET_BUFFER_TOO_SMALL ? ERR_OUT_OF_MEMORY : FAILED;
+		return _transfer_error(_get_socket_error());
 	}
 	if (ret > p_len) {
 		r_read = 0;
@@ -267,11 +268,7 @@ Error NetSocketWinSock::send(const uint8_t *p_buffer, int p_len, int &r_sent) {
 	const ssize_t ret = ::send(sock, p_buffer, size_t(p_len), MSG_NOSIGNAL);
 	if (ret < 0) {
 		r_sent = 0;
-		const NetError err = _get_socket_error();
-		if (err == ERR_NET_WOULD_BLOCK) {
-			return ERR_BUSY;
-		}
-		return err == ERR_NET_BUFFER_TOO_SMALL ? ERR_OUT_OF_MEMORY : FAILED;
+		return _transfer_error(_get_socket_error());
 	}
 	r_sent = int(ret);
 	return OK;
@@ -286,11 +283,7 @@ Error NetSocketWinSock::sendto(const uint8_t *p_buffer, int p_len, int &r_sent, 
 			::sendto(sock, p_buffer, size_t(p_len), MSG_NOSIGNAL, reinterpret_cast<sockaddr *>(&addr), addr_size);
 	if (ret < 0) {
 		r_sent = 0;
-		const NetError err = _get_socket_error();
-		if (err == ERR_NET_WOULD_BLOCK) {
-			return ERR_BUSY;
-		}
-		return err == ERR_NET_BUFFER_TOO_SMALL ? ERR_OUT_OF_MEMORY : FAILED;
+		return _transfer_error(_get_socket_error());
 	}
 	r_sent = int(ret);
 	return OK;

@@ -24,6 +24,7 @@ class NetSocketWinSock : public NetSocket {
 	};
 
 	NetError _get_socket_error() const;
+	static Error _transfer_error(NetError p_error);
 	// Whether the address suits this socket's type; the wildcard only when binding.
 	bool _can_use_ip(const IPAddress &p_ip, bool p_for_bind) const;
 	Error _change_multicast_group(const IPAddress &p_group, const String &p_if_name, bool p_add);
