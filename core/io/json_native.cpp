@@ -72,11 +72,8 @@ Array json_int_args(std::initializer_list<int64_t> p_values) {
 	return args;
 }
 
-// Stand-in until the resource loader answers whether a path holds a resource of a type: a path
-// "exists" as a script when loading it gives a script.
 bool json_script_exists(const String &p_path) {
-	const Ref<Resource> resource = ResourceLoader::load(p_path, "Script");
-	return resource.is_valid() && Object::cast_to<Script>(resource.ptr()) != nullptr;
+	return ResourceLoader::exists(p_path, "Script");
 }
 
 Ref<Script> json_load_script(const String &p_path) {

@@ -1,5 +1,7 @@
 #include "core/io/marshalls.h"
 
+#include "core/io/resource.h"
+#include "core/io/resource_loader.h"
 #include "core/math/aabb.h"
 #include "core/math/basis.h"
 #include "core/math/color.h"
@@ -21,6 +23,7 @@
 #include "core/object/object.h"
 #include "core/object/object_db.h"
 #include "core/object/property_info.h"
+#include "core/object/script.h"
 #include "core/object/script_language.h"
 #include "core/reporting/error_macros.h"
 #include "core/string/narrow_string.h"
@@ -156,9 +159,13 @@ T read_words(const uint8_t *p_buffer) {
 	return value;
 }
 
-// Stand-in: the resource loader cannot tell scripts yet, so no script path exists.
 bool script_path_exists(const String &p_path) {
-	return false;
+	return ResourceLoader::exists(p_path, "Script");
+}
+
+Ref<Script> marshalls_load_script(const String &p_path) {
+	const Ref<Resource> resource = ResourceLoader::load(p_path, "Script", ResourceLoader::CACHE_MODE_REUSE);
+	return Ref<Script>(Object::cast_to<Script>(resource.ptr()));
 }
 
 // A string field: 32-bit byte count, the UTF-8 bytes, padding to a multiple of 4.
@@ -219,8 +226,10 @@ Error decode_container_type(const uint8_t *&buf, int &len, int &r_consumed, uint
 			}
 			FAIL_COND_V_MSG(path.is_empty() || !path.begins_with("res://") || !script_path_exists(path),
 					ERR_INVALID_DATA, vformat("Invalid script path \"%s\".", path));
-			// Loading the script and taking its instance base type follows the resource loader.
-			return ERR_INVALID_DATA;
+			const Ref<Script> script = marshalls_load_script(path);
+			FAIL_COND_V_MSG(script.is_null(), ERR_INVALID_DATA, vformat("Can't load script at path \"%s\".", path));
+			r_type.class_name = script->get_instance_base_type();
+			return OK;
 		}
 	}
 }
@@ -540,8 +549,10 @@ Error apply_object_property(Object *p_object, const String &p_name, const Varian
 		const String path = p_value;
 		FAIL_COND_V_MSG(path.is_empty() || !path.begins_with("res://") || !script_path_exists(path),
 				ERR_INVALID_DATA, vformat("Invalid script path \"%s\".", path));
-		// Loading and attaching the script follows the resource loader.
-		return ERR_INVALID_DATA;
+		const Ref<Script> script = marshalls_load_script(path);
+		FAIL_COND_V_MSG(script.is_null(), ERR_INVALID_DATA, vformat("Can't load script at path \"%s\".", path));
+		p_object->set_script(script);
+		return OK;
 	}
 	p_object->set(StringName(p_name), p_value);
 	return OK;

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/io/resource_format_loader.h"
 #include "core/io/resource_uid.h"
-#include "core/object/ov_virtual.h"
-#include "core/object/ref_counted.h"
 #include "core/reporting/error_list.h"
 #include "core/string/string_name.h"
 #include "core/string/ustring.h"
@@ -11,112 +10,120 @@
 #include "core/templates/list.h"
 #include "core/templates/self_list.h"
 #include "core/variant/callable.h"
-#include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
 
 class Resource;
 
-// How a load uses the resource cache; format loaders receive it and apply it to what a file refers to.
-struct ResourceLoaderConstants {
-	enum CacheMode {
-		CACHE_MODE_IGNORE,
-		CACHE_MODE_REUSE,
-		CACHE_MODE_REPLACE,
-		CACHE_MODE_IGNORE_DEEP,
-		CACHE_MODE_REPLACE_DEEP,
-	};
-};
-
-// A reader of one resource file format. Every operation has a default, so a subclass overrides only
-// what its format needs; a script or extension class extending this one overrides the operations
-// through the methods of the same names with a leading underscore, asked before the default.
-class ResourceFormatLoader : public RefCounted, public ResourceLoaderConstants {
-	OVCLASS(ResourceFormatLoader, RefCounted);
-
-protected:
-	static void _bind_methods();
-
-	OVVIRTUAL(_get_recognized_extensions, PackedStringArray())
-	OVVIRTUAL(_recognize_path, bool(String, StringName))
-	OVVIRTUAL(_handles_type, bool(StringName))
-	OVVIRTUAL(_get_resource_type, String(String))
-	OVVIRTUAL(_get_resource_script_class, String(String))
-	OVVIRTUAL(_get_resource_uid, int64_t(String))
-	OVVIRTUAL(_get_dependencies, PackedStringArray(String, bool))
-	OVVIRTUAL(_get_classes_used, PackedStringArray(String))
-	OVVIRTUAL(_rename_dependencies, Error(String, Dictionary))
-	OVVIRTUAL(_exists, bool(String))
-	OVVIRTUAL_REQUIRED(_load, Variant(String, String, bool, int64_t))
-
-public:
-	// p_original_path is the path as the caller gave it, before remapping; r_error is left alone when
-	// nothing answers for the format.
-	virtual Ref<Resource> load(const String &p_path, const String &p_original_path = String(),
-			Error *r_error = nullptr, bool p_use_sub_threads = false, float *r_progress = nullptr,
-			CacheMode p_cache_mode = CACHE_MODE_REUSE);
-	virtual bool exists(const String &p_path) const;
-	virtual void get_recognized_extensions(List<String> *p_extensions) const;
-	virtual void get_recognized_extensions_for_type(const String &p_type, List<String> *p_extensions) const;
-	virtual bool recognize_path(const String &p_path, const String &p_for_type = String()) const;
-	virtual bool handles_type(const String &p_type) const;
-	virtual void get_classes_used(const String &p_path, HashSet<StringName> *r_classes);
-	virtual String get_resource_type(const String &p_path) const;
-	virtual String get_resource_script_class(const String &p_path) const;
-	virtual ResourceUID::ID get_resource_uid(const String &p_path) const;
-	virtual bool supplies_own_uids() const;
-	virtual void get_dependencies(const String &p_path, List<String> *p_dependencies, bool p_add_types = false);
-	virtual Error rename_dependencies(const String &p_path, const HashMap<String, String> &p_map);
-	virtual bool check_import_valid(const String &p_path) const;
-	virtual bool comes_from_import(const String &p_path) const;
-	virtual int get_path_import_order(const String &p_path) const;
-	virtual String get_path_group_file(const String &p_path) const;
-};
-
-// Stand-in for the loading side of the resource loader: only the questions the value text reader and
-// writer and resources ask. Until the loading pipeline exists, "loading" finds what was registered
-// with set_stand_in_resource. The registry of format loaders is the real one.
+// The process-wide facade that turns a path into a resource. It keeps the table of format loaders
+// (asked in registration order, the first that answers wins), makes requested paths local
+// ("res://"), applies the translation and ".remap" redirections, runs the format loader and keeps the
+// result in the resource cache by the cache mode. The per-path questions (type, dependencies, ...)
+// are answered by asking the same loaders. All members are static.
 class ResourceLoader : public ResourceLoaderConstants {
 public:
 	static constexpr int MAX_LOADERS = 64;
 
-	// Registration order is lookup order; a loader added at the front is asked before all others.
-	static void add_resource_format_loader(const Ref<ResourceFormatLoader> &p_format_loader, bool p_at_front = false);
-	static void remove_resource_format_loader(const Ref<ResourceFormatLoader> &p_format_loader);
-	// The extensions of every registered loader that handles the type, in registry order.
-	static void get_recognized_extensions_for_type(const String &p_type, List<String> *p_extensions);
+	// How a load runs: at once on the calling thread, as one worker-pool task, or as a pool task
+	// whose format loader may load what the file refers to as further tasks.
+	enum ThreadMode {
+		THREAD_MODE_CURRENT,
+		THREAD_MODE_SINGLE_TASK,
+		THREAD_MODE_SUB_THREADS,
+	};
 
-	// The resource at the path; null (and ERR_FILE_NOT_FOUND in r_error) when there is none.
+	// Called after each load that completes with a resource, with the resource and its local path.
+	using LoadedCallback = void (*)(const Ref<Resource> &p_resource, const String &p_path);
+	using LoadErrorHook = void (*)(const String &p_message);
+	using DependencyErrorHook = void (*)(const String &p_path, const String &p_dependency, const String &p_type);
+
+	// Loading.
+	// The resource at the path; empty with the error in r_error when there is none.
 	static Ref<Resource> load(const String &p_path, const String &p_type_hint = String(),
 			CacheMode p_cache_mode = CACHE_MODE_REUSE, Error *r_error = nullptr);
-	// Stand-in: resources loaded through a translation remap are reloaded after a locale change once
-	// remaps exist; until then nothing is remapped, so nothing is reloaded.
-	static void reload_remapped_resources() {}
-	// The unique id recorded for the path, or ResourceUID::INVALID_ID.
-	static ResourceUID::ID get_resource_uid(const String &p_path);
-	// Stand-in: nothing is remapped until path remaps exist.
-	static String path_remap(const String &p_path) { return p_path; }
+	// Runs the first format loader that recognises the (already remapped) path and gives a resource.
+	// p_original_path is what the caller asked for, passed on to the format loader.
+	static Ref<Resource> _load(const String &p_path, const String &p_original_path, const String &p_type_hint,
+			CacheMode p_cache_mode, Error *r_error, bool p_use_sub_threads, float *r_progress);
+	// A "uid://" text as its path (empty when unknown), a relative path under "res://", an absolute
+	// path inside the project in its "res://" form.
+	static String to_local_path(const String &p_path);
+	// True when the resource is cached or a loader that recognises its remapped path finds it.
+	static bool exists(const String &p_path, const String &p_type_hint = String());
 
-	// Stand-in: how deep the calling thread is inside loads. No thread loads yet, so always 0, and the
-	// three calls for "changed" during a threaded load are never reached.
-	static int get_load_nesting() { return 0; }
-	static void emit_recorded_changed(Resource *p_resource) { (void)p_resource; }
-	static void record_changed_connection(Resource *p_resource, const Callable &p_callable, uint32_t p_flags) {
-		(void)p_resource;
-		(void)p_callable;
-		(void)p_flags;
-	}
-	static void drop_changed_connection(Resource *p_resource, const Callable &p_callable) {
-		(void)p_resource;
-		(void)p_callable;
-	}
+	// The table of format loaders. Registration order is lookup order; a loader added at the front is
+	// asked before all others.
+	static void add_resource_format_loader(const Ref<ResourceFormatLoader> &p_format_loader, bool p_at_front = false);
+	static void remove_resource_format_loader(const Ref<ResourceFormatLoader> &p_format_loader);
+	// Registers a loader made from a script class extending ResourceFormatLoader.
+	static bool add_custom_resource_format_loader(const String &p_script_path);
+	// Every global script class whose native base is ResourceFormatLoader, in the global list's order.
+	static void register_script_loaders();
+	static void unregister_script_loaders();
+
+	// Questions about one path, answered by the registered loaders.
+	// The extensions of every registered loader that handles the type, in registry order.
+	static void get_recognized_extensions_for_type(const String &p_type, List<String> *p_extensions);
+	static void get_dependencies(const String &p_path, List<String> *p_dependencies, bool p_add_types = false);
+	static Error rename_dependencies(const String &p_path, const HashMap<String, String> &p_map);
+	static void get_classes_used(const String &p_path, HashSet<StringName> *r_classes);
+	static String get_resource_type(const String &p_path);
+	static String get_resource_script_class(const String &p_path);
+	static bool check_import_valid(const String &p_path);
+	static bool comes_from_import(const String &p_path);
+	static String get_path_group_file(const String &p_path);
+	// False when the ".uid" sidecar exists already or the format keeps its id in the file itself.
+	static bool needs_uid_file(const String &p_path);
+	// The unique id the registry holds for the path, or ResourceUID::INVALID_ID.
+	static ResourceUID::ID get_resource_uid(const String &p_path);
+	// The resources of a folder as a project sees them: companions (".import", ".remap", ".uid")
+	// stand for their resource, compiled scripts for their source, sub-folders end with "/"; sorted.
+	static PackedStringArray list_directory(const String &p_directory);
+
+	// Path remaps.
+	// The path of the file that holds the data: the translation of the path for the current locale,
+	// then the redirection of a ".remap" file beside it. r_translated is set when the path has a
+	// translation table entry.
+	static String _path_remap(const String &p_path, bool *r_translated = nullptr);
+	static String path_remap(const String &p_path);
+	// Reads the translation table from the project settings.
+	static void read_translation_remaps();
+	// Loads every translation-remapped resource again, so it follows a locale change.
+	static void reload_remapped_resources();
+	static void drop_translation_remaps();
+	// The internal path of an imported file; no importer exists, so the path itself.
+	static String resolve_import_path(const String &p_path);
 	// The resources loaded through a translation remap; guarded by the resource cache's lock.
 	static SelfList<Resource>::List &translation_remapped_list();
 
-	// Stand-in only: makes load() find p_resource at p_path, with p_uid as its recorded id.
-	static void set_stand_in_resource(const String &p_path, const Ref<Resource> &p_resource,
-			ResourceUID::ID p_uid = ResourceUID::INVALID_ID);
-	static void clear_stand_in_resources();
-};
+	// Reference overrides: a format loader that builds a resource the enclosing load must share.
+	// The object stored for the path at the enclosing load's level, made of the class when absent.
+	static Ref<Resource> ensure_resource_ref_override_for_outer_load(const String &p_path,
+			const String &p_res_type);
+	// The object stored for a local path at the current level, or empty.
+	static Ref<Resource> get_ref_override(const String &p_path);
+	// How deep the calling thread is inside loads; 1 inside the outermost.
+	static int get_load_nesting();
 
-// Registers the format loader class, so scripts and extensions can extend it.
-void register_resource_loader_classes();
+	// Hooks and switches.
+	static void set_loaded_callback(LoadedCallback p_callback);
+	static void set_load_error_hook(LoadErrorHook p_hook);
+	static void set_dependency_error_hook(DependencyErrorHook p_hook);
+	// Handed to the load-error hook on the main thread; dropped while no hook is set.
+	static void report_load_error(const String &p_message);
+	static void report_dependency_error(const String &p_path, const String &p_dependency, const String &p_type);
+	// Per thread: marks the calling thread as the one importing resources.
+	static void set_import_thread(bool p_enable);
+	static bool is_import_thread();
+	// Whether format loaders make a placeholder for a resource whose class is missing instead of failing.
+	static void set_placeholder_for_missing_classes(bool p_enable);
+	static bool creates_missing_resources();
+	static void set_abort_on_missing_resources(bool p_abort);
+	static bool get_abort_on_missing_resources();
+
+	// Stand-in: while a thread other than the main one loads, the load task records the "changed"
+	// connections of what it loads and makes them when its result is collected. Until load tasks
+	// exist, loads run at once on the calling thread, so these act at once.
+	static void emit_recorded_changed(Resource *p_resource);
+	static void record_changed_connection(Resource *p_resource, const Callable &p_callable, uint32_t p_flags);
+	static void drop_changed_connection(Resource *p_resource, const Callable &p_callable);
+};
