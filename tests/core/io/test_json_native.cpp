@@ -20,6 +20,7 @@
 #include "tests/core/object/script_test_stubs.h"
 #include "tests/support/error_capture.h"
 #include "tests/support/test_stack.h"
+#include "tests/core/io/resource_table_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -285,7 +286,8 @@ TEST_F(JSONNativeTest, ScriptTypedContainersNameTheScriptPath) {
 	Ref<JsonNativeScript> script;
 	script.instantiate();
 	script->set_path("res://probe.stub");
-	ResourceLoader::set_stand_in_resource("res://probe.stub", script);
+	ScopedResourceTable resources;
+	resources.put("res://probe.stub", script);
 
 	Array objects;
 	objects.set_typed(Variant::OBJECT, "JsonNativeProbe", Variant(script));
@@ -315,7 +317,6 @@ TEST_F(JSONNativeTest, ScriptTypedContainersNameTheScriptPath) {
 	ErrorCapture errors;
 	EXPECT_EQ(JSON::to_native(missing, true), Variant());
 	EXPECT_EQ(errors.last().message, "Invalid script path \"res://missing.stub\".");
-	ResourceLoader::clear_stand_in_resources();
 }
 
 TEST_F(JSONNativeTest, AnObjectAbandonedHalfBuiltIsFreed) {

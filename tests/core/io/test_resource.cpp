@@ -8,6 +8,7 @@
 #include "tests/core/io/resource_test_support.h"
 #include "tests/support/bound_method_call.h"
 #include "tests/support/error_capture.h"
+#include "tests/core/io/resource_table_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -333,7 +334,8 @@ TEST_F(ResourceTest, CopyFromRefusesNullAndOtherClasses) {
 TEST_F(ResourceTest, ReloadFromFileCopiesWhatTheLoaderReads) {
 	Ref<ResourceHolder> on_disk = make_holder();
 	on_disk->value = "fresh";
-	ResourceLoader::set_stand_in_resource("res://reload/r.tres", on_disk);
+	ScopedResourceTable resources;
+	resources.put("res://reload/r.tres", on_disk);
 
 	Ref<ResourceHolder> holder = make_holder();
 	holder->set_path_cache("res://reload/r.tres::1");
@@ -344,7 +346,6 @@ TEST_F(ResourceTest, ReloadFromFileCopiesWhatTheLoaderReads) {
 	holder->reload_from_file();
 	EXPECT_EQ(String(holder->value), String("fresh"));
 	holder->set_path_cache("");
-	ResourceLoader::clear_stand_in_resources();
 }
 
 TEST_F(ResourceTest, TranslationRemappedMembership) {

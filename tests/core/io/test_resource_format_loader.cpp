@@ -20,10 +20,8 @@
 namespace {
 
 void ensure_format_loader_classes() {
-	static bool registered = false;
-	if (!registered) {
-		registered = true;
-		ensure_object_model_ready();
+	ensure_object_model_ready();
+	if (!ClassDB::class_exists("ResourceFormatLoader")) {
 		register_resource_loader_classes();
 	}
 }

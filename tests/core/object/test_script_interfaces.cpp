@@ -10,6 +10,7 @@
 #include "tests/core/object/object_test_access.h"
 #include "tests/core/object/script_test_stubs.h"
 #include "tests/support/error_capture.h"
+#include "tests/core/io/resource_table_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +228,8 @@ TEST_F(ScriptInterfacesTest, LanguageBaseBodies) {
 TEST_F(ScriptInterfacesTest, TheClassDatabaseAsksTheScriptOfAGlobalClass) {
 	Ref<TableScript> script;
 	script.instantiate();
-	ResourceLoader::set_stand_in_resource("res://global_thing.stub", script);
+	ScopedResourceTable resources;
+	resources.put("res://global_thing.stub", script);
 	ScriptServer::add_global_class("GlobalThing", "Object", "StubLang", "res://global_thing.stub", false, false);
 	ScriptServer::add_global_class("GlobalMissing", "Object", "StubLang", "res://missing.stub", false, false);
 
@@ -246,7 +248,6 @@ TEST_F(ScriptInterfacesTest, TheClassDatabaseAsksTheScriptOfAGlobalClass) {
 	EXPECT_EQ(errors.last().message, "Cannot get class 'NoSuchClassAnywhere'.");
 
 	ScriptServer::global_classes_clear();
-	ResourceLoader::clear_stand_in_resources();
 }
 
 // Placeholder instances.

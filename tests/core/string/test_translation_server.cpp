@@ -6,6 +6,7 @@
 
 #include "tests/support/error_capture.h"
 #include "translation_test_support.h"
+#include "tests/core/io/resource_table_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -238,11 +239,12 @@ TEST_F(TranslationServerTest, ProjectTranslationsAreLoadedIntoTheDomain) {
 
 	const Ref<Translation> german = make_catalogue("de", {});
 	const Ref<Translation> french = make_catalogue("fr", {});
-	ResourceLoader::set_stand_in_resource("res://de.translation", german);
-	ResourceLoader::set_stand_in_resource("res://fr.translation", french);
+	ScopedResourceTable resources;
+	resources.put("res://de.translation", german);
+	resources.put("res://fr.translation", french);
 	Ref<Resource> not_a_catalogue;
 	not_a_catalogue.instantiate();
-	ResourceLoader::set_stand_in_resource("res://other.res", not_a_catalogue);
+	resources.put("res://other.res", not_a_catalogue);
 	PackedStringArray paths;
 	paths.push_back("res://de.translation");
 	paths.push_back("res://missing.translation");
@@ -253,8 +255,9 @@ TEST_F(TranslationServerTest, ProjectTranslationsAreLoadedIntoTheDomain) {
 	domain->add_translation(stale);
 	ErrorCapture errors;
 	server->load_project_translations(domain);
-	ResourceLoader::clear_stand_in_resources();
-	EXPECT_TRUE(errors.empty());
+	// Only the loader speaks of the missing file.
+	ASSERT_EQ(errors.count(), 1u);
+	EXPECT_EQ(errors.last().message, "Failed loading resource: res://missing.translation.");
 	EXPECT_EQ(utf8_list(domain->get_loaded_locales()), (std::vector<std::string>{ "de", "fr" }));
 }
 

@@ -23,6 +23,7 @@
 #include "tests/core/variant/variant_parser_object_fixtures.h"
 #include "tests/core/variant/variant_parser_test_support.h"
 #include "tests/support/test_stack.h"
+#include "tests/core/io/resource_table_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -278,7 +279,8 @@ struct HandlerFixture {
 class VariantParserReadObjects : public testing::Test {
 protected:
 	static void SetUpTestSuite() { register_text_probe_classes(); }
-	void TearDown() override { ResourceLoader::clear_stand_in_resources(); }
+
+	ScopedResourceTable resources;
 };
 
 TEST_F(VariantParserReadObjects, ObjectFormNeedsPermission) {
@@ -360,8 +362,8 @@ TEST_F(VariantParserReadObjects, ReferencesThroughTheLoader) {
 	by_uid.instantiate();
 	Ref<Resource> by_path;
 	by_path.instantiate();
-	ResourceLoader::set_stand_in_resource("res://by_uid.tres", by_uid);
-	ResourceLoader::set_stand_in_resource("res://by_path.tres", by_path);
+	resources.put("res://by_uid.tres", by_uid);
+	resources.put("res://by_path.tres", by_path);
 	const ResourceUID::ID id = uids.text_to_id("uid://bc");
 	uids.add_id(id, "res://by_uid.tres");
 

@@ -1,4 +1,5 @@
 #include "core/io/resource_loader.h"
+#include "core/io/resource_uid.h"
 #include "core/math/aabb.h"
 #include "core/math/basis.h"
 #include "core/math/color.h"
@@ -197,7 +198,6 @@ TEST(VariantTextWriter, PiecesGoToTheStoreInOrder) {
 class VariantTextWriterObjects : public testing::Test {
 protected:
 	static void SetUpTestSuite() { register_text_probe_classes(); }
-	void TearDown() override { ResourceLoader::clear_stand_in_resources(); }
 };
 
 TEST_F(VariantTextWriterObjects, ObjectsAndReferences) {
@@ -214,7 +214,9 @@ TEST_F(VariantTextWriterObjects, ObjectsAndReferences) {
 	Ref<Resource> with_uid;
 	with_uid.instantiate();
 	with_uid->set_path("res://a \"b\".tres");
-	ResourceLoader::set_stand_in_resource(with_uid->get_path(), with_uid, 34);
+	ResourceUID uids;
+	uids.enable_reverse_table();
+	uids.add_id(34, with_uid->get_path());
 	EXPECT_EQ(writer_text_of(with_uid), String("Resource(\"uid://ba\", \"res://a \\\"b\\\".tres\")"));
 
 	Ref<Resource> plain;
