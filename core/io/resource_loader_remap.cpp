@@ -51,7 +51,7 @@ String translation_remap_follow_remap_file(const String &p_path, const String &p
 		return p_path;
 	}
 	VariantParser::StreamFile stream(file);
-	int32_t line = 0;
+	int32_t line = 1;
 	while (true) {
 		VariantParser::ParsedTag tag;
 		String assign;
@@ -63,7 +63,9 @@ String translation_remap_follow_remap_file(const String &p_path, const String &p
 			return p_path;
 		}
 		if (error != OK) {
-			REPORT_ERROR(vformat("Parse error: %s.remap:%d error: %s.", p_reported_path, line, error_text));
+			// Reported for the remap as a whole, which is what callers know.
+			report_error("_path_remap", __FILE__, __LINE__,
+					vformat("Parse error: %s.remap:%d error: %s.", p_reported_path, line, error_text));
 			return p_path;
 		}
 		if (assign == "path") {
