@@ -26,7 +26,9 @@
 #include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
 
+#include "tests/core/io/resource_table_loader.h"
 #include "tests/core/object/object_test_access.h"
+#include "tests/core/object/script_test_stubs.h"
 #include "tests/support/error_capture.h"
 #include "tests/support/test_stack.h"
 
@@ -41,6 +43,24 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+// A script whose instances only name it, so that attaching it can be seen.
+class MarshallsScriptInstance : public ScriptInstanceStub {
+public:
+	Ref<Script> script;
+	Ref<Script> get_script() const override { return script; }
+};
+
+class MarshallsScript : public ScriptStub {
+public:
+	bool can_instantiate() const override { return true; }
+	StringName get_instance_base_type() const override { return "MarshallsCounted"; }
+	ScriptInstance *instance_create(Object *) override {
+		MarshallsScriptInstance *instance = memnew(MarshallsScriptInstance);
+		instance->script = Ref<Script>(this);
+		return instance;
+	}
+};
 
 // A counted class with two stored properties and one that is not stored.
 class MarshallsCounted : public RefCounted {
@@ -562,16 +582,37 @@ TEST_F(MarshallsTest, FailedFullObjectsAreReleased) {
 		EXPECT_TRUE(errors.has_error(c.report));
 	}
 
-	// Without a loader that knows scripts, no script path is valid.
+	// A script path must name a script the loader finds; that script is attached.
+	ScopedResourceTable resources;
+	Ref<Resource> not_a_script;
+	not_a_script.instantiate();
+	resources.put("res://b.ovs", not_a_script);
+	ErrorCapture errors;
+	for (const char *path : { "res://a.ovs", "res://b.ovs", "user://a.ovs" }) {
+		Bytes scripted = words({ 24 });
+		put_text(scripted, "MarshallsCounted");
+		marshalls_put_u32(scripted, 1);
+		put_text(scripted, "script");
+		marshalls_put_u32(scripted, 4);
+		put_text(scripted, path);
+		EXPECT_EQ(decode(scripted, true).error, ERR_INVALID_DATA) << path;
+		EXPECT_EQ(errors.last().message, "Invalid script path \"" + std::string(path) + "\".");
+	}
+	Ref<MarshallsScript> script;
+	script.instantiate();
+	resources.put("res://a.ovs", script);
 	Bytes scripted = words({ 24 });
 	put_text(scripted, "MarshallsCounted");
 	marshalls_put_u32(scripted, 1);
 	put_text(scripted, "script");
 	marshalls_put_u32(scripted, 4);
 	put_text(scripted, "res://a.ovs");
-	ErrorCapture errors;
-	EXPECT_EQ(decode(scripted, true).error, ERR_INVALID_DATA);
-	EXPECT_EQ(errors.last().message, "Invalid script path \"res://a.ovs\".");
+	const Decoded with_script = decode(scripted, true);
+	ASSERT_EQ(with_script.error, OK);
+	Object *decoded_object = with_script.value.get_live_object();
+	ASSERT_NE(decoded_object, nullptr);
+	EXPECT_EQ(decoded_object->get_script(), Variant(script));
+	decoded_object->set_script(Variant());
 
 	Bytes not_text = words({ 24 });
 	put_text(not_text, "MarshallsCounted");
