@@ -139,6 +139,14 @@ def remote_reply_seed():
     return b"\x00" + reply + struct.pack("<Q", len(body)) + body
 
 
+REMAP_TEXTS = [
+    '[remap]\n\npath="res://.assets/fuzz.png.res"\n',
+    '[remap]\nimporter="texture"\ntype="Texture2D"\npath="res://.assets/fuzz.res"\n',
+    'path="uid://bn"\n',
+    '[other]\npath=[1, {"a": Vector2(1, 2)}]\n',
+]
+
+
 def seeds():
     """Target name to list of (file name, bytes)."""
     encoded = [encode(v) for v in VALUES]
@@ -172,6 +180,7 @@ def seeds():
         "fuzz_remote_filesystem_reply": [("reply", remote_reply_seed()),
                                          ("cache_list", b"\x01" + b"1\na.txt::5::7\ndir/b.bin::9::11\n")],
         # First byte: bit 0 mounts replacing files, the rest picks how members are read back.
+        "fuzz_resource_remap": [(f"remap_{i}", t.encode()) for i, t in enumerate(REMAP_TEXTS)],
         "fuzz_pack_zip": [("archive_0", b"\x00" + zip_archive()), ("archive_1", b"\x07" + zip_archive())],
     }
 
