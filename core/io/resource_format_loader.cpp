@@ -11,7 +11,7 @@ OV_BIND_ENUM(ResourceFormatLoader::CacheMode)
 namespace {
 
 // Append each element of p_values.
-void resource_loader_append(const PackedStringArray &p_values, List<String> *r_list) {
+void format_loader_append(const PackedStringArray &p_values, List<String> *r_list) {
 	for (int i = 0; i < p_values.size(); i++) {
 		r_list->push_back(p_values[i]);
 	}
@@ -49,7 +49,7 @@ bool ResourceFormatLoader::exists(const String &p_path) const {
 void ResourceFormatLoader::get_recognized_extensions(List<String> *p_extensions) const {
 	PackedStringArray extensions;
 	if (_ov_call__get_recognized_extensions(extensions)) {
-		resource_loader_append(extensions, p_extensions);
+		format_loader_append(extensions, p_extensions);
 	}
 }
 
@@ -146,7 +146,7 @@ bool ResourceFormatLoader::supplies_own_uids() const {
 void ResourceFormatLoader::get_dependencies(const String &p_path, List<String> *p_dependencies, bool p_add_types) {
 	PackedStringArray dependencies;
 	if (_ov_call__get_dependencies(dependencies, p_path, p_add_types)) {
-		resource_loader_append(dependencies, p_dependencies);
+		format_loader_append(dependencies, p_dependencies);
 	}
 }
 

@@ -43,7 +43,10 @@ void ensure_resource_classes_for_bench() {
 	static const bool registered = [] {
 		ensure_string_names_for_bench();
 		Thread::make_main_thread();
-		ClassDB::register_class<Resource>();
+		// Other benchmarks of this executable may have registered the base class already.
+		if (!ClassDB::class_exists("Resource")) {
+			ClassDB::register_class<Resource>();
+		}
 		ClassDB::register_class<BenchResourceHolder>();
 		return true;
 	}();
