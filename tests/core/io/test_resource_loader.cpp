@@ -3,7 +3,9 @@
 #include "core/io/resource_loader.h"
 #include "core/io/resource_uid.h"
 #include "core/object/class_db.h"
+#include "core/object/message_queue.h"
 #include "core/object/script_server.h"
+#include "core/os/thread.h"
 
 #include "file_access_test_support.h"
 #include "resource_table_loader.h"
@@ -380,7 +382,38 @@ void loader_test_record_dependency_error(const String &p_path, const String &p_d
 	dependency_error_calls.push_back(utf8_of(p_path + " " + p_dependency + " " + p_type));
 }
 
+std::vector<std::string> load_error_calls;
+
+void loader_test_record_load_error(const String &p_message) {
+	load_error_calls.push_back(utf8_of(p_message));
+}
+
 } // namespace
+
+TEST_F(ResourceLoaderTest, ErrorHooksRunOnTheMainThread) {
+	MessageQueue main_queue;
+	load_error_calls.clear();
+	dependency_error_calls.clear();
+	ResourceLoader::report_load_error("dropped");
+	ResourceLoader::set_load_error_hook(&loader_test_record_load_error);
+	ResourceLoader::set_dependency_error_hook(&loader_test_record_dependency_error);
+
+	// A load error waits for the main thread's queue, whatever thread reports it.
+	ResourceLoader::report_load_error("broken file");
+	EXPECT_TRUE(load_error_calls.empty());
+	// A dependency error reported off the main thread is queued too.
+	Thread worker;
+	worker.start([](void *) { ResourceLoader::report_dependency_error("res://a.tscn", "res://b.png", "Texture2D"); },
+			nullptr);
+	worker.wait_to_finish();
+	EXPECT_TRUE(dependency_error_calls.empty());
+	main_queue.flush();
+	EXPECT_EQ(load_error_calls, (std::vector<std::string>{ "broken file" }));
+	EXPECT_EQ(dependency_error_calls, (std::vector<std::string>{ "res://a.tscn res://b.png Texture2D" }));
+
+	ResourceLoader::set_load_error_hook(nullptr);
+	ResourceLoader::set_dependency_error_hook(nullptr);
+}
 
 TEST_F(ResourceLoaderTest, HooksAndSwitches) {
 	const Ref<JournalLoader> loader = add_loader("png", "png");
