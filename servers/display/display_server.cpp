@@ -803,11 +803,20 @@ Ref<Image> DisplayServer::_get_cursor_image_from_resource(const Ref<Resource> &p
 	}
 	FAIL_COND_V(image.is_null(), image);
 
+	// These two checks fail with an image in hand; the caller still gets none.
 	const DisplayServerCursorSize image_size = { float(image->get_width()), float(image->get_height()) };
-	FAIL_COND_V_MSG(p_hotspot.x > image_size.width || p_hotspot.y > image_size.height, image,
-			"Hotspot outside cursor image.");
-	FAIL_COND_V_MSG(image_size.width > 256 || image_size.height > 256, image,
-			"Cursor image too big. Max supported size is 256x256.");
+	if (p_hotspot.x > image_size.width || p_hotspot.y > image_size.height) {
+		report_error(__FUNCTION__, __FILE__, __LINE__,
+				"Condition \"p_hotspot.x > image_size.width || p_hotspot.y > image_size.height\" is true. Returning: image",
+				"Hotspot outside cursor image.");
+		return Ref<Image>();
+	}
+	if (image_size.width > 256 || image_size.height > 256) {
+		report_error(__FUNCTION__, __FILE__, __LINE__,
+				"Condition \"image_size.width > 256 || image_size.height > 256\" is true. Returning: image",
+				"Cursor image too big. Max supported size is 256x256.");
+		return Ref<Image>();
+	}
 
 	if (image->is_compressed()) {
 		// The caller's image stays compressed: decompress a copy.
