@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/input/input_enums.h"
-#include "core/io/image.h"
 #include "core/math/color.h"
 #include "core/math/rect2.h"
 #include "core/math/rect2i.h"
@@ -21,6 +20,7 @@
 
 #include <cstdint>
 
+class Image;
 class NativeMenu;
 class Resource;
 class Texture2D;

@@ -3,6 +3,8 @@
 
 #include "servers/display/native_menu.h"
 
+#include "servers/display/register_display_types.h"
+
 #include "core/object/class_db.h"
 
 #include "tests/servers/display/display_test_servers.h"
@@ -10,6 +12,10 @@
 #include "tests/support/error_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -107,7 +113,12 @@ public:
 };
 
 TEST_F(NativeMenuTest, TheBindingFillsTheDefaultsAndReachesTheOverride) {
-	ClassDB::register_class<NativeMenu>();
+	static bool registered = false;
+	if (!registered) {
+		register_display_types();
+		registered = true;
+	}
+	EXPECT_TRUE(ClassDB::is_abstract("DisplayServer"));
 	AddItemRecordingMenu *menu = memnew(AddItemRecordingMenu);
 	const Variant result = call_bound(menu, "NativeMenu", "add_item", { RID::from_uint64(3), "Open" });
 	EXPECT_EQ(int64_t(result), 4);
@@ -121,7 +132,17 @@ TEST_F(NativeMenuTest, TheBindingFillsTheDefaultsAndReachesTheOverride) {
 
 	List<MethodInfo> methods;
 	ClassDB::get_method_list("NativeMenu", &methods, true);
-	EXPECT_EQ(methods.size(), 69);
+	ASSERT_EQ(methods.size(), 69);
+	std::vector<std::string> names;
+	for (const List<MethodInfo>::Element *method = methods.front(); method; method = method->next()) {
+		names.push_back(String(method->get().name).to_utf8_bytes().get_data());
+	}
+	EXPECT_EQ(names.front(), "has_feature");
+	EXPECT_EQ(names.back(), "clear");
+	const auto hover = std::find(names.begin(), names.end(), "set_item_hover_callbacks");
+	ASSERT_NE(hover, names.end());
+	EXPECT_EQ(*(hover + 1), "set_item_key_callback") << "the hover callbacks are bound first";
+	EXPECT_EQ(*(hover - 1), "set_item_callback");
 	List<String> constants;
 	ClassDB::get_integer_constant_list("NativeMenu", &constants, true);
 	EXPECT_EQ(constants.size(), 11);
