@@ -1,6 +1,8 @@
 #include "servers/display/native_menu.h"
 
 #include "core/object/class_db.h"
+#include "core/math/vector2.h"
+#include "core/math/vector2i.h"
 #include "core/object/method_bind_typed.h"
 #include "servers/display/texture_2d.h"
 

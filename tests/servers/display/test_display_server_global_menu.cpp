@@ -2,6 +2,9 @@
 
 #include "servers/display/display_server.h"
 
+#include "core/variant/array.h"
+#include "core/variant/dictionary.h"
+
 #include "tests/servers/display/display_test_servers.h"
 #include "tests/support/error_capture.h"
 

@@ -6,6 +6,7 @@
 #include "core/input/input_event.h"
 #include "core/object/callable_method_pointer.h"
 #include "servers/display/native_menu.h"
+#include "servers/display/texture_2d.h"
 #include "servers/rendering/dummy/rasterizer_dummy.h"
 
 #include "tests/servers/display/display_test_servers.h"

@@ -6,6 +6,7 @@
 #include "servers/display/register_display_types.h"
 
 #include "core/object/class_db.h"
+#include "core/string/narrow_string.h"
 
 #include "tests/servers/display/display_test_servers.h"
 #include "tests/support/bound_method_call.h"
