@@ -77,7 +77,9 @@ TEST_F(DisplayServerHeadlessTest, AnswersAsOneMinimisedWindowOnNoScreen) {
 	display->delete_sub_window(sub);
 	EXPECT_EQ(display->create_status_indicator(Ref<Texture2D>(), "tip", Callable()),
 			DisplayServerEnums::INVALID_INDICATOR_ID);
-	EXPECT_EQ(display->tts_get_voices().size(), 0);
+	const TypedArray<Dictionary> voices = display->tts_get_voices();
+	EXPECT_EQ(voices.size(), 0);
+	EXPECT_EQ(voices.get_typed_builtin(), uint32_t(Variant::DICTIONARY));
 	display->mouse_set_mode(DisplayServerEnums::MOUSE_MODE_CAPTURED);
 	display->clipboard_set("text");
 	EXPECT_TRUE(capture.empty()) << "nothing here reports";
