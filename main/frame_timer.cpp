@@ -128,7 +128,7 @@ int64_t FrameDeltaSmoother::smooth(int64_t p_delta_usec) {
 	}
 	const DisplayServer *display = DisplayServer::get_singleton();
 	if (p_delta_usec > 1000000 || display == nullptr ||
-			display->window_get_vsync_mode(DisplayServer::MAIN_WINDOW_ID) != DisplayServer::VSYNC_ENABLED) {
+			display->window_get_vsync_mode(DisplayServerEnums::MAIN_WINDOW_ID) != DisplayServerEnums::VSYNC_ENABLED) {
 		return p_delta_usec;
 	}
 

@@ -1,5 +1,7 @@
 #include "core/input/input.h"
 
+#include "core/input/input_event.h"
+
 #include "core/object/class_db.h"
 #include "core/object/method_bind_typed.h"
 #include "core/os/os.h"
@@ -12,6 +14,21 @@ Input::~Input() {
 	if (singleton == this) {
 		singleton = nullptr;
 	}
+}
+
+void Input::parse_input_event(const Ref<InputEvent> &p_event) {
+	buffered_events.push_back(p_event);
+}
+
+void Input::flush_buffered_events() {
+	// A handler may parse further events; they are handled by this same flush.
+	for (uint32_t i = 0; i < buffered_events.size(); i++) {
+		const Ref<InputEvent> event = buffered_events[i];
+		if (event_dispatch_function != nullptr) {
+			event_dispatch_function(event);
+		}
+	}
+	buffered_events.clear();
 }
 
 void Input::vibrate_handheld(int32_t p_duration_ms, float p_amplitude) {

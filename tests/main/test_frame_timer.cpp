@@ -3,7 +3,7 @@
 
 #include "main/frame_timer.h"
 
-#include "servers/display/display_server.h"
+#include "servers/display/display_server_headless.h"
 
 #include "tests/core/os/test_os.h"
 
@@ -20,9 +20,9 @@ namespace {
 constexpr double TICK_60 = 1.0 / 60.0;
 constexpr double JITTER_FIX = 0.5; // The engine's default.
 
-class VSyncDisplayServer : public DisplayServer {
+class VSyncDisplayServer : public DisplayServerHeadless {
 public:
-	VSyncMode mode = VSYNC_ENABLED;
+	VSyncMode mode = DisplayServerEnums::VSYNC_ENABLED;
 	VSyncMode window_get_vsync_mode(WindowID p_window) const override { return mode; }
 };
 
@@ -270,19 +270,19 @@ TEST_F(FrameDeltaSmootherTest, SomeFramesAreNeverSmoothed) {
 	struct Case {
 		const char *name;
 		int64_t delta;
-		DisplayServer::VSyncMode mode;
+		DisplayServerEnums::VSyncMode mode;
 		bool smoothing;
 	};
 	const Case cases[] = {
-		{ "above a second", 1000001, DisplayServer::VSYNC_ENABLED, true },
-		{ "below a millisecond", 999, DisplayServer::VSYNC_ENABLED, true },
-		{ "vertical sync off", 17000, DisplayServer::VSYNC_DISABLED, true },
-		{ "adaptive sync", 17000, DisplayServer::VSYNC_ADAPTIVE, true },
-		{ "smoothing off", 17000, DisplayServer::VSYNC_ENABLED, false },
+		{ "above a second", 1000001, DisplayServerEnums::VSYNC_ENABLED, true },
+		{ "below a millisecond", 999, DisplayServerEnums::VSYNC_ENABLED, true },
+		{ "vertical sync off", 17000, DisplayServerEnums::VSYNC_DISABLED, true },
+		{ "adaptive sync", 17000, DisplayServerEnums::VSYNC_ADAPTIVE, true },
+		{ "smoothing off", 17000, DisplayServerEnums::VSYNC_ENABLED, false },
 	};
 	for (const Case &c : cases) {
 		smoother = FrameDeltaSmoother();
-		display.mode = DisplayServer::VSYNC_ENABLED;
+		display.mode = DisplayServerEnums::VSYNC_ENABLED;
 		os.set_delta_smoothing(true);
 		feed(240, 16667);
 		ASSERT_TRUE(all_multiples_of(feed(5, 16667), 16666)) << c.name;
