@@ -215,6 +215,14 @@ enum KeyModifierMask : uint32_t {
 	KEY_MASK_GROUP_SWITCH = 1 << 30,
 };
 
+// A key code with modifier flags, as shortcuts and key tables write them (KEY_MASK_CTRL | KEY_S).
+constexpr Key operator|(KeyModifierMask p_mask, Key p_key) {
+	return Key(uint32_t(p_mask) | uint32_t(p_key));
+}
+constexpr Key operator|(Key p_key, KeyModifierMask p_mask) {
+	return Key(uint32_t(p_key) | uint32_t(p_mask));
+}
+
 // Which of two twin keys (left or right Shift, for instance) was pressed.
 enum KeyLocation : int32_t {
 	KEY_LOCATION_UNSPECIFIED = 0,
