@@ -328,7 +328,7 @@ public:
 	InputEventKind get_event_kind() const override { return InputEventKind::JOYPAD_MOTION; }
 	String _to_string() override;
 
-	static Ref<InputEventJoypadMotion> create_reference(JoyAxis p_axis, float p_value, int32_t p_device = -1);
+	static Ref<InputEventJoypadMotion> create_reference(JoyAxis p_axis, float p_value, int32_t p_device);
 };
 
 // A joypad button changed state.
@@ -356,7 +356,7 @@ public:
 	InputEventKind get_event_kind() const override { return InputEventKind::JOYPAD_BUTTON; }
 	String _to_string() override;
 
-	static Ref<InputEventJoypadButton> create_reference(JoyButton p_button, int32_t p_device = -1);
+	static Ref<InputEventJoypadButton> create_reference(JoyButton p_button, int32_t p_device);
 };
 
 // A finger going down or up on a touch screen.

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 class InputEventTest : public testing::Test {
 protected:
 	void SetUp() override { ensure_input_classes_registered(); }
@@ -340,4 +343,40 @@ TEST_F(InputEventTest, KeySettersEmitChanged) {
 	key->set_device(3);
 	key->set_window_id(7);
 	EXPECT_EQ(changed.count, 9);
+}
+
+TEST_F(InputEventTest, PropertiesAreListedInTheirOrder) {
+	const struct {
+		const char *class_name;
+		std::vector<std::string> properties;
+	} cases[] = {
+		{ "InputEvent", { "device" } },
+		{ "InputEventWithModifiers",
+				{ "command_or_control_autoremap", "alt_pressed", "shift_pressed", "ctrl_pressed", "meta_pressed" } },
+		{ "InputEventKey",
+				{ "pressed", "keycode", "physical_keycode", "key_label", "unicode", "location", "echo" } },
+		{ "InputEventMouseButton", { "factor", "button_index", "canceled", "pressed", "double_click" } },
+		{ "InputEventScreenDrag",
+				{ "index", "tilt", "pressure", "pen_inverted", "position", "relative", "screen_relative", "velocity",
+						"screen_velocity" } },
+		{ "InputEventAction", { "action", "pressed", "strength", "event_index" } },
+		{ "Shortcut", { "events" } },
+	};
+	for (const auto &c : cases) {
+		List<PropertyInfo> list;
+		ClassDB::get_property_list(c.class_name, &list, true);
+		std::vector<std::string> names;
+		for (const List<PropertyInfo>::Element *E = list.front(); E; E = E->next()) {
+			names.push_back(input_test_text(E->get().name));
+		}
+		EXPECT_EQ(names, c.properties) << c.class_name;
+	}
+
+	PropertyInfo events;
+	ASSERT_TRUE(ClassDB::get_property_info("Shortcut", "events", &events));
+	EXPECT_EQ(events.hint, PROPERTY_HINT_ARRAY_TYPE);
+	EXPECT_EQ(input_test_text(events.hint_string), "24/17:InputEvent");
+	PropertyInfo location;
+	ASSERT_TRUE(ClassDB::get_property_info("InputEventKey", "location", &location));
+	EXPECT_EQ(input_test_text(location.hint_string), "Unspecified,Left,Right");
 }
