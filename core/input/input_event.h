@@ -58,8 +58,6 @@ public:
 	static constexpr int32_t DEVICE_ID_EMULATION = -1;
 	static constexpr int32_t DEVICE_ID_KEYBOARD = 16;
 	static constexpr int32_t DEVICE_ID_MOUSE = 32;
-	// The engine's own synthetic events; not visible to scripts.
-	static constexpr int32_t DEVICE_ID_INTERNAL = -2;
 
 	void set_device(int32_t p_device);
 	int32_t get_device() const { return device; }
