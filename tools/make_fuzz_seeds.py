@@ -147,6 +147,17 @@ REMAP_TEXTS = [
 ]
 
 
+# Project settings with input actions, as a project file holds them.
+INPUT_SETTINGS_TEXTS = [
+    '{"input/jump": {"deadzone": 0.5, "events": [Object(InputEventKey,"keycode":32,"pressed":true), '
+    'Object(InputEventJoypadButton,"button_index":0,"device":-1)]}}',
+    '{"input/move/left": {"events": [Object(InputEventJoypadMotion,"axis":0,"axis_value":-1.0,"device":-1), '
+    'Object(InputEventMouseButton,"button_index":1), null, 5]}, "input/odd": {"events": "no", "deadzone": "x"}}',
+    '{"input/a": {"deadzone": 0.2}, "input/b": [1, 2], "input/c": {"events": [Object(InputEventAction,'
+    '"action":&"a","event_index":99,"strength":nan)]}}',
+]
+
+
 def seeds():
     """Target name to list of (file name, bytes)."""
     encoded = [encode(v) for v in VALUES]
@@ -179,8 +190,9 @@ def seeds():
         # Even first byte: a server reply; odd: the cache list on disk.
         "fuzz_remote_filesystem_reply": [("reply", remote_reply_seed()),
                                          ("cache_list", b"\x01" + b"1\na.txt::5::7\ndir/b.bin::9::11\n")],
-        # First byte: bit 0 mounts replacing files, the rest picks how members are read back.
+        "fuzz_input_map_load": [(f"settings_{i}", t.encode()) for i, t in enumerate(INPUT_SETTINGS_TEXTS)],
         "fuzz_resource_remap": [(f"remap_{i}", t.encode()) for i, t in enumerate(REMAP_TEXTS)],
+        # First byte: bit 0 mounts replacing files, the rest picks how members are read back.
         "fuzz_pack_zip": [("archive_0", b"\x00" + zip_archive()), ("archive_1", b"\x07" + zip_archive())],
     }
 

@@ -35,6 +35,16 @@ void Input::vibrate_handheld(int32_t p_duration_ms, float p_amplitude) {
 	OS::get_singleton()->vibrate_device(p_duration_ms, p_amplitude);
 }
 
+bool Input::is_action_pressed(const StringName &p_action, bool p_exact_match) const {
+	(void)p_action;
+	(void)p_exact_match;
+	return false;
+}
+
+void Input::action_release(const StringName &p_action) {
+	(void)p_action;
+}
+
 void Input::_vibrate_handheld_bind_compat(int32_t p_duration_ms) {
 	vibrate_handheld(p_duration_ms, -1.0f);
 }

@@ -2,6 +2,7 @@
 
 #include "core/object/object.h"
 #include "core/object/ref_counted.h"
+#include "core/string/string_name.h"
 #include "core/templates/local_vector.h"
 
 #include <cstdint>
@@ -88,6 +89,11 @@ public:
 
 	// Null before the input object is constructed.
 	static Input *get_singleton() { return singleton; }
+
+	// Stand-in until the input state exists: no action is ever pressed, so there is nothing to release.
+	// The input map calls these when it unbinds an action's events.
+	bool is_action_pressed(const StringName &p_action, bool p_exact_match = false) const;
+	void action_release(const StringName &p_action);
 
 	// A negative amplitude asks for the device's default strength.
 	void vibrate_handheld(int32_t p_duration_ms = 500, float p_amplitude = -1.0f);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/reporting/error_macros.h"
+
 #include <cstdint>
 
-// The indices of mouse buttons, joypad buttons and joypad axes, and the bit field of held mouse
-// buttons. Events store them and scripts see them as global enumerations.
-// Stand-in: the values alone, as the global constants list them, until the input events bring these
-// enumerations with the rest of their kin and the button-to-mask conversion.
+// The indices of mouse buttons, joypad buttons and joypad axes, the bit fields of held mouse buttons
+// and hat directions, and the kinds of MIDI message. Events store them in their fields, the input
+// state indexes its per-device tables with them, and scripts see five of them as global enumerations.
+// Key codes, modifier masks and key locations live with the key names in core/os/keyboard.h.
 
 enum class MouseButton : int32_t {
 	NONE = 0,
@@ -75,3 +77,61 @@ enum class JoyAxis : int32_t {
 	SDL_MAX = 6, // The count of axes with a standard meaning.
 	MAX = 10,
 };
+
+// One direction of a joypad hat; indexes tables of four per-direction entries.
+enum class JoyHatDirection : int32_t {
+	UP = 0,
+	RIGHT = 1,
+	DOWN = 2,
+	LEFT = 3,
+	MAX = 4,
+};
+
+// The directions a hat points to: bit d stands for direction d, so a diagonal is two bits.
+enum class JoyHatMask : int32_t {
+	CENTER = 0,
+	UP = 1,
+	RIGHT = 2,
+	DOWN = 4,
+	LEFT = 8,
+};
+
+// The kinds of MIDI message: the high four bits of a channel message's status byte (the channel
+// travels separately), or the whole status byte of a system message. 0xF4, 0xF5, 0xF7, 0xF9 and 0xFD
+// have no name.
+enum class MIDIMessage : int32_t {
+	NONE = 0,
+	NOTE_OFF = 0x8,
+	NOTE_ON = 0x9,
+	AFTERTOUCH = 0xA,
+	CONTROL_CHANGE = 0xB,
+	PROGRAM_CHANGE = 0xC,
+	CHANNEL_PRESSURE = 0xD,
+	PITCH_BEND = 0xE,
+	SYSTEM_EXCLUSIVE = 0xF0,
+	QUARTER_FRAME = 0xF1,
+	SONG_POSITION_POINTER = 0xF2,
+	SONG_SELECT = 0xF3,
+	TUNE_REQUEST = 0xF6,
+	TIMING_CLOCK = 0xF8,
+	START = 0xFA,
+	CONTINUE = 0xFB,
+	STOP = 0xFC,
+	ACTIVE_SENSING = 0xFE,
+	SYSTEM_RESET = 0xFF,
+};
+
+constexpr MouseButtonMask operator|(MouseButtonMask p_a, MouseButtonMask p_b) {
+	return MouseButtonMask(int32_t(p_a) | int32_t(p_b));
+}
+
+// The mask with the single bit of a button. Buttons outside 1..32 have no bit in the 32-bit mask
+// (scripts may pass any index), so they give an empty mask; NONE is reported as the caller's fault.
+inline MouseButtonMask mouse_button_to_mask(MouseButton button) {
+	FAIL_COND_V(button == MouseButton::NONE, MouseButtonMask::NONE);
+	const int32_t index = int32_t(button);
+	if (index < 1 || index > 32) {
+		return MouseButtonMask::NONE;
+	}
+	return MouseButtonMask(int32_t(uint32_t(1) << (index - 1)));
+}

@@ -7,8 +7,6 @@ class String;
 // A key value holds a key code in its low 23 bits and modifier flags in bits 24 to 30. Codes of
 // printable characters equal the character's code point; keys that produce no character have bit
 // 22 set.
-// Stand-in: the named codes as the global constants list them, until the input events bring the key
-// codes with their handling.
 enum Key : uint32_t {
 	KEY_NONE = 0,
 	KEY_SPECIAL = 0x400000,
@@ -217,12 +215,19 @@ enum KeyModifierMask : uint32_t {
 	KEY_MASK_GROUP_SWITCH = 1 << 30,
 };
 
+// A key code with modifier flags, as shortcuts and key tables write them (KEY_MASK_CTRL | KEY_S).
+constexpr Key operator|(KeyModifierMask p_mask, Key p_key) {
+	return Key(uint32_t(p_mask) | uint32_t(p_key));
+}
+constexpr Key operator|(Key p_key, KeyModifierMask p_mask) {
+	return Key(uint32_t(p_key) | uint32_t(p_mask));
+}
+
 // Which of two twin keys (left or right Shift, for instance) was pressed.
-// Stand-in: the values the global constants need, until the input events bring key locations.
 enum KeyLocation : int32_t {
-	KEY_LOCATION_UNSPECIFIED,
-	KEY_LOCATION_LEFT,
-	KEY_LOCATION_RIGHT,
+	KEY_LOCATION_UNSPECIFIED = 0,
+	KEY_LOCATION_LEFT = 1,
+	KEY_LOCATION_RIGHT = 2,
 };
 
 // The modifiers' names then the key's, joined with "+" (Ctrl+Shift+A). A code without a name is

@@ -64,7 +64,7 @@ MIDIDriver::Parser::StatusCategory MIDIDriver::Parser::status_category(uint8_t p
 MIDIMessage MIDIDriver::Parser::status_to_message(uint8_t p_byte) {
 	switch (status_category(p_byte)) {
 		case StatusCategory::DATA:
-			return MIDI_MESSAGE_NONE;
+			return MIDIMessage::NONE;
 		case StatusCategory::VOICE:
 			return MIDIMessage(p_byte >> 4);
 		default:
@@ -135,26 +135,26 @@ void MIDIDriver::send_event(int32_t p_device_index, uint8_t p_status, const uint
 	event.channel = Parser::channel_from_status(p_status);
 	event.message = msg;
 	switch (msg) {
-		case MIDI_MESSAGE_NOTE_OFF:
-		case MIDI_MESSAGE_NOTE_ON:
+		case MIDIMessage::NOTE_OFF:
+		case MIDIMessage::NOTE_ON:
 			event.pitch = p_data[0];
 			event.velocity = p_data[1];
 			break;
-		case MIDI_MESSAGE_AFTERTOUCH:
+		case MIDIMessage::AFTERTOUCH:
 			event.pitch = p_data[0];
 			event.pressure = p_data[1];
 			break;
-		case MIDI_MESSAGE_CONTROL_CHANGE:
+		case MIDIMessage::CONTROL_CHANGE:
 			event.controller_number = p_data[0];
 			event.controller_value = p_data[1];
 			break;
-		case MIDI_MESSAGE_PROGRAM_CHANGE:
+		case MIDIMessage::PROGRAM_CHANGE:
 			event.instrument = p_data[0];
 			break;
-		case MIDI_MESSAGE_CHANNEL_PRESSURE:
+		case MIDIMessage::CHANNEL_PRESSURE:
 			event.pressure = p_data[0];
 			break;
-		case MIDI_MESSAGE_PITCH_BEND:
+		case MIDIMessage::PITCH_BEND:
 			event.pitch = p_data[1] * 128 + p_data[0];
 			break;
 		default:

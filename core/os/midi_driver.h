@@ -1,41 +1,18 @@
 #pragma once
 
+#include "core/input/input_enums.h"
 #include "core/reporting/error_list.h"
 #include "core/string/ustring.h"
 #include "core/templates/vector.h"
 
 #include <cstdint>
 
-// The kinds of MIDI message: the high four bits of a channel message's status byte, or the whole
-// status byte of a system message.
-enum MIDIMessage : int32_t {
-	MIDI_MESSAGE_NONE = 0,
-	MIDI_MESSAGE_NOTE_OFF = 0x8,
-	MIDI_MESSAGE_NOTE_ON = 0x9,
-	MIDI_MESSAGE_AFTERTOUCH = 0xA,
-	MIDI_MESSAGE_CONTROL_CHANGE = 0xB,
-	MIDI_MESSAGE_PROGRAM_CHANGE = 0xC,
-	MIDI_MESSAGE_CHANNEL_PRESSURE = 0xD,
-	MIDI_MESSAGE_PITCH_BEND = 0xE,
-	MIDI_MESSAGE_SYSTEM_EXCLUSIVE = 0xF0,
-	MIDI_MESSAGE_QUARTER_FRAME = 0xF1,
-	MIDI_MESSAGE_SONG_POSITION_POINTER = 0xF2,
-	MIDI_MESSAGE_SONG_SELECT = 0xF3,
-	MIDI_MESSAGE_TUNE_REQUEST = 0xF6,
-	MIDI_MESSAGE_TIMING_CLOCK = 0xF8,
-	MIDI_MESSAGE_START = 0xFA,
-	MIDI_MESSAGE_CONTINUE = 0xFB,
-	MIDI_MESSAGE_STOP = 0xFC,
-	MIDI_MESSAGE_ACTIVE_SENSING = 0xFE,
-	MIDI_MESSAGE_SYSTEM_RESET = 0xFF,
-};
-
 // What one MIDI message becomes: the properties of its input event. Properties a message does not
 // carry stay 0.
 struct MIDIEventFields {
 	int32_t device = 0;
 	int32_t channel = 0;
-	MIDIMessage message = MIDI_MESSAGE_NONE;
+	MIDIMessage message = MIDIMessage::NONE;
 	int32_t pitch = 0;
 	int32_t velocity = 0;
 	int32_t instrument = 0;

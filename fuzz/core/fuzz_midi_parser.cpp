@@ -22,9 +22,9 @@ bool in_seven_bits(int32_t p_value) {
 void check_event(const MIDIEventFields &p_event) {
 	check(p_event.device == 5);
 	check(p_event.channel >= 0 && p_event.channel < 16);
-	const int32_t message = p_event.message;
+	const int32_t message = int32_t(p_event.message);
 	check((message >= 0x8 && message <= 0xE) || (message >= 0xF1 && message <= 0xFF && message != 0xF7));
-	if (message == MIDI_MESSAGE_PITCH_BEND) {
+	if (p_event.message == MIDIMessage::PITCH_BEND) {
 		check(p_event.pitch >= 0 && p_event.pitch < 16384);
 	} else {
 		check(in_seven_bits(p_event.pitch));

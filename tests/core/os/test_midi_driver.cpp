@@ -46,8 +46,8 @@ TEST_F(MIDIDriverTest, RunningStatusRepeatsTheLastChannelMessage) {
 	MIDIDriver::Parser parser(3);
 	const auto &events = feed(parser, { 0x90, 0x3C, 0x64, 0x3C, 0x00 });
 	ASSERT_EQ(events.size(), 2u);
-	expect_note(events[0], MIDI_MESSAGE_NOTE_ON, 0, 60, 100);
-	expect_note(events[1], MIDI_MESSAGE_NOTE_ON, 0, 60, 0);
+	expect_note(events[0], MIDIMessage::NOTE_ON, 0, 60, 100);
+	expect_note(events[1], MIDIMessage::NOTE_ON, 0, 60, 0);
 	EXPECT_EQ(events[0].device, 3);
 }
 
@@ -55,9 +55,9 @@ TEST_F(MIDIDriverTest, RealTimeByteInsideAMessageIsSentAtOnce) {
 	MIDIDriver::Parser parser;
 	const auto &events = feed(parser, { 0x90, 0x3C, 0xF8, 0x64 });
 	ASSERT_EQ(events.size(), 2u);
-	EXPECT_EQ(events[0].message, MIDI_MESSAGE_TIMING_CLOCK);
+	EXPECT_EQ(events[0].message, MIDIMessage::TIMING_CLOCK);
 	EXPECT_EQ(events[0].channel, 0);
-	expect_note(events[1], MIDI_MESSAGE_NOTE_ON, 0, 60, 100);
+	expect_note(events[1], MIDIMessage::NOTE_ON, 0, 60, 100);
 }
 
 TEST_F(MIDIDriverTest, SystemExclusiveDataIsSkipped) {
@@ -66,20 +66,20 @@ TEST_F(MIDIDriverTest, SystemExclusiveDataIsSkipped) {
 	EXPECT_TRUE(received_events().empty());
 	const auto &events = feed(parser, { 0x91, 0x40, 0x7F });
 	ASSERT_EQ(events.size(), 1u);
-	expect_note(events[0], MIDI_MESSAGE_NOTE_ON, 1, 64, 127);
+	expect_note(events[0], MIDIMessage::NOTE_ON, 1, 64, 127);
 
 	// A status byte ends the skipping even without the end byte.
 	received_events().clear();
 	feed(parser, { 0xF0, 0x11, 0x22, 0x80, 0x30, 0x40 });
 	ASSERT_EQ(received_events().size(), 1u);
-	expect_note(received_events()[0], MIDI_MESSAGE_NOTE_OFF, 0, 48, 64);
+	expect_note(received_events()[0], MIDIMessage::NOTE_OFF, 0, 48, 64);
 }
 
 TEST_F(MIDIDriverTest, SystemCommonMessageClearsTheStatus) {
 	MIDIDriver::Parser parser;
 	const auto &events = feed(parser, { 0xF2, 0x10, 0x20, 0x30 });
 	ASSERT_EQ(events.size(), 1u);
-	EXPECT_EQ(events[0].message, MIDI_MESSAGE_SONG_POSITION_POINTER);
+	EXPECT_EQ(events[0].message, MIDIMessage::SONG_POSITION_POINTER);
 	EXPECT_EQ(events[0].pitch, 0); // System messages carry no properties.
 	EXPECT_EQ(events[0].velocity, 0);
 }
@@ -88,8 +88,8 @@ TEST_F(MIDIDriverTest, MessagesWithoutDataAreSentAtOnce) {
 	MIDIDriver::Parser parser;
 	const auto &events = feed(parser, { 0xF6, 0xC5, 0x07, 0x12 });
 	ASSERT_EQ(events.size(), 3u);
-	EXPECT_EQ(events[0].message, MIDI_MESSAGE_TUNE_REQUEST);
-	EXPECT_EQ(events[1].message, MIDI_MESSAGE_PROGRAM_CHANGE);
+	EXPECT_EQ(events[0].message, MIDIMessage::TUNE_REQUEST);
+	EXPECT_EQ(events[1].message, MIDIMessage::PROGRAM_CHANGE);
 	EXPECT_EQ(events[1].channel, 5);
 	EXPECT_EQ(events[1].instrument, 7);
 	EXPECT_EQ(events[2].instrument, 0x12); // Running status.
@@ -112,13 +112,13 @@ TEST_F(MIDIDriverTest, SendEventFillsThePropertiesOfEachChannelMessage) {
 	MIDIDriver::send_event(2, 0xE7, bend, 2);
 	const auto &events = received_events();
 	ASSERT_EQ(events.size(), 5u);
-	expect_note(events[0], MIDI_MESSAGE_NOTE_OFF, 3, 0x11, 0x22);
+	expect_note(events[0], MIDIMessage::NOTE_OFF, 3, 0x11, 0x22);
 	EXPECT_EQ(events[1].pitch, 0x11);
 	EXPECT_EQ(events[1].pressure, 0x22);
 	EXPECT_EQ(events[2].controller_number, 0x11);
 	EXPECT_EQ(events[2].controller_value, 0x22);
 	EXPECT_EQ(events[3].pressure, 0x11);
-	EXPECT_EQ(events[4].message, MIDI_MESSAGE_PITCH_BEND);
+	EXPECT_EQ(events[4].message, MIDIMessage::PITCH_BEND);
 	EXPECT_EQ(events[4].channel, 7);
 	EXPECT_EQ(events[4].pitch, 8192);
 	for (const MIDIEventFields &event : events) {
@@ -146,19 +146,19 @@ TEST(MIDIStatusTest, StatusHelpers) {
 	EXPECT_EQ(Parser::status_category(0xF7), Parser::StatusCategory::SYSEX_END);
 	EXPECT_EQ(Parser::status_category(0xF8), Parser::StatusCategory::REALTIME);
 
-	EXPECT_EQ(Parser::status_to_message(0x45), MIDI_MESSAGE_NONE);
-	EXPECT_EQ(Parser::status_to_message(0x9F), MIDI_MESSAGE_NOTE_ON);
-	EXPECT_EQ(Parser::status_to_message(0xFE), MIDI_MESSAGE_ACTIVE_SENSING);
+	EXPECT_EQ(Parser::status_to_message(0x45), MIDIMessage::NONE);
+	EXPECT_EQ(Parser::status_to_message(0x9F), MIDIMessage::NOTE_ON);
+	EXPECT_EQ(Parser::status_to_message(0xFE), MIDIMessage::ACTIVE_SENSING);
 	EXPECT_EQ(Parser::channel_from_status(0x9F), 15);
 	EXPECT_EQ(Parser::channel_from_status(0xF1), 0);
 
 	const struct {
 		int32_t message;
 		uint8_t expected;
-	} lengths[] = { { MIDI_MESSAGE_NONE, 0 }, { MIDI_MESSAGE_NOTE_OFF, 2 }, { MIDI_MESSAGE_PROGRAM_CHANGE, 1 },
-		{ MIDI_MESSAGE_CHANNEL_PRESSURE, 1 }, { MIDI_MESSAGE_PITCH_BEND, 2 }, { MIDI_MESSAGE_SYSTEM_EXCLUSIVE, 0 },
-		{ MIDI_MESSAGE_QUARTER_FRAME, 1 }, { MIDI_MESSAGE_SONG_POSITION_POINTER, 2 }, { MIDI_MESSAGE_SONG_SELECT, 1 },
-		{ MIDI_MESSAGE_TUNE_REQUEST, 0 }, { MIDI_MESSAGE_SYSTEM_RESET, 0 }, { 0x7, 0 }, { 0xF, 0 }, { 0x123, 0 } };
+	} lengths[] = { { int32_t(MIDIMessage::NONE), 0 }, { int32_t(MIDIMessage::NOTE_OFF), 2 }, { int32_t(MIDIMessage::PROGRAM_CHANGE), 1 },
+		{ int32_t(MIDIMessage::CHANNEL_PRESSURE), 1 }, { int32_t(MIDIMessage::PITCH_BEND), 2 }, { int32_t(MIDIMessage::SYSTEM_EXCLUSIVE), 0 },
+		{ int32_t(MIDIMessage::QUARTER_FRAME), 1 }, { int32_t(MIDIMessage::SONG_POSITION_POINTER), 2 }, { int32_t(MIDIMessage::SONG_SELECT), 1 },
+		{ int32_t(MIDIMessage::TUNE_REQUEST), 0 }, { int32_t(MIDIMessage::SYSTEM_RESET), 0 }, { 0x7, 0 }, { 0xF, 0 }, { 0x123, 0 } };
 	for (const auto &length : lengths) {
 		EXPECT_EQ(Parser::expected_data(MIDIMessage(length.message)), length.expected) << length.message;
 	}
