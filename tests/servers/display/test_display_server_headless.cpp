@@ -112,8 +112,9 @@ TEST_F(DisplayServerHeadlessTest, ParsedEventsReachTheCallbackAtTheNextPump) {
 	memdelete(display);
 	display = memnew(DisplayServerHeadless);
 
-	Ref<InputEvent> event;
-	event.instantiate();
+	Ref<InputEventKey> key;
+	key.instantiate();
+	const Ref<InputEvent> event = key;
 	input->parse_input_event(event); // No callback yet: dropped silently at the flush.
 	display->process_events();
 
