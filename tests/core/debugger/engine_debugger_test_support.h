@@ -3,6 +3,7 @@
 #include "core/debugger/breakpoint_state.h"
 #include "core/debugger/engine_debugger.h"
 #include "core/os/memory.h"
+#include "core/string/narrow_string.h"
 #include "core/string/ustring.h"
 #include "core/templates/vector.h"
 
