@@ -7,6 +7,7 @@
 
 #include "tests/core/debugger/engine_debugger_test_support.h"
 #include "tests/core/object/object_test_access.h"
+#include "tests/core/object/script_test_stubs.h"
 #include "tests/support/error_capture.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,23 @@ public:
 };
 
 namespace {
+
+// A script that defines only `_tick`, recording the frame times it is given.
+class EngineProfilerTickingScript : public ScriptInstanceStub {
+public:
+	std::vector<std::string> *calls = nullptr;
+
+	bool has_method(const StringName &p_method) const override { return p_method == StringName("_tick"); }
+	Variant callp(const StringName &p_method, const Variant **p_args, int p_argcount,
+			Callable::CallError &r_error) override {
+		if (p_method != StringName("_tick") || p_argcount != 4) {
+			return ScriptInstanceStub::callp(p_method, p_args, p_argcount, r_error);
+		}
+		calls->push_back("script tick " + std::to_string(double(*p_args[0])));
+		r_error.error = Callable::CallError::CALL_OK;
+		return Variant();
+	}
+};
 
 class EngineProfilerTest : public testing::Test {
 protected:
@@ -114,6 +132,22 @@ TEST_F(EngineProfilerTest, ANameAnotherProfilerHoldsIsRefused) {
 	ASSERT_TRUE(EngineDebugger::has_profiler("shared"));
 	debugger.profiler_enable("shared", true);
 	EXPECT_EQ(calls, std::vector<std::string>({ "on 0" }));
+}
+
+TEST_F(EngineProfilerTest, AScriptThatDefinesOnlyTickGetsTicks) {
+	ErrorCapture errors;
+	Ref<EngineProfiler> profiler(memnew(EngineProfiler));
+	EngineProfilerTickingScript *script = memnew(EngineProfilerTickingScript);
+	script->calls = &calls;
+	profiler->set_script_instance(script);
+	ASSERT_EQ(profiler->bind("scripted"), OK);
+	debugger.profiler_enable("scripted", true);
+	debugger.iteration(250000, 0, 0, 0.0);
+	EngineDebugger::profiler_add_frame_data("scripted", Array());
+	debugger.profiler_enable("scripted", false);
+	EXPECT_EQ(calls, std::vector<std::string>({ "script tick 0.250000" }));
+	EXPECT_TRUE(errors.empty());
+	profiler->unbind();
 }
 
 TEST_F(EngineProfilerTest, WithoutOverridesTheCallsDoNothingSilently) {
