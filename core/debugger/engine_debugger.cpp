@@ -114,18 +114,6 @@ void EngineDebugger::iteration(uint64_t p_frame_ticks, uint64_t p_process_ticks,
 	poll_events(true);
 }
 
-void EngineDebugger::insert_initial_breakpoints(const Vector<String> &p_breakpoints) {
-	for (int64_t i = 0; i < p_breakpoints.size(); i++) {
-		const String &breakpoint = p_breakpoints[i];
-		// The last colon, so that a source such as "res://a.ov" keeps its own.
-		const int64_t sp = breakpoint.rfind_character(':');
-		CONTINUE_COND_MSG(sp == -1,
-				vformat("Invalid breakpoint: '%s', expected file:line format.", breakpoint));
-		script_debugger->insert_breakpoint(int32_t(breakpoint.substr(sp + 1).to_int()),
-				StringName(breakpoint.substr(0, sp)));
-	}
-}
-
 void EngineDebugger::initialize(const String &p_uri, bool p_skip_breakpoints, bool p_ignore_error_breaks,
 		const Vector<String> &p_breakpoints, void (*p_allow_focus_steal_fn)()) {
 	register_uri_handler("tcp://", &RemoteDebuggerPeerTCP::create);
@@ -158,7 +146,15 @@ void EngineDebugger::initialize(const String &p_uri, bool p_skip_breakpoints, bo
 	}
 	script_debugger->set_skip_breakpoints(p_skip_breakpoints);
 	script_debugger->set_ignore_error_breaks(p_ignore_error_breaks);
-	insert_initial_breakpoints(p_breakpoints);
+	for (int64_t i = 0; i < p_breakpoints.size(); i++) {
+		const String &breakpoint = p_breakpoints[i];
+		// The last colon, so that a source such as "res://a.ov" keeps its own.
+		const int64_t sp = breakpoint.rfind_character(':');
+		CONTINUE_COND_MSG(sp == -1,
+				vformat("Invalid breakpoint: '%s', expected file:line format.", breakpoint));
+		script_debugger->insert_breakpoint(int32_t(breakpoint.substr(sp + 1).to_int()),
+				StringName(breakpoint.substr(0, sp)));
+	}
 	allow_focus_steal_fn = p_allow_focus_steal_fn;
 }
 

@@ -69,8 +69,6 @@ private:
 	static HashMap<StringName, Capture> &capture_registry();
 	static HashMap<String, CreatePeerFunc> &protocol_registry(); // Keyed by the scheme with its "://".
 
-	static void insert_initial_breakpoints(const Vector<String> &p_breakpoints);
-
 protected:
 	double frame_time = 0.0; // Seconds, written by iteration.
 	double process_time = 0.0;

@@ -131,6 +131,7 @@ TEST_F(EngineDebuggerTest, LocalMakesTheConsoleDebuggerWithFlagsAndBreakpoints) 
 	ASSERT_EQ(errors.count(), 1u);
 	EXPECT_EQ(errors.last().error, "Condition \"sp == -1\" is true. Continuing.");
 	EXPECT_EQ(errors.last().message, "Invalid breakpoint: 'no_colon', expected file:line format.");
+	EXPECT_EQ(errors.last().function, "initialize");
 
 	EngineDebugger::deinitialize();
 	EXPECT_FALSE(EngineDebugger::is_active());
