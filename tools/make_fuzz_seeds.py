@@ -82,6 +82,14 @@ COLOR_TEXTS = ["#ff8000", "#f80", "ff8000cc", "red", "DARK_SLATE_GRAY", "Color(0
 
 IP_TEXTS = ["127.0.0.1", "::1", "fe80::1ff:fe23:4567:890a", "::ffff:192.0.2.1", "*", "10.0.0.256"]
 
+DEBUGGER_RECORDS = [[0], [6, "res://a.ov", 3, "inner", "res://main.ov", 9, "main"], [4, "a", 1, "f", "extra"],
+                    ["a + b", 3, 2, 42, ""], [1, 2, 3, 4, "f.cpp", "f", 12, "Failed.", "", True, 3, "a", "g", 7],
+                    [1, 2, 3, 4, "f.cpp", "f", 12, "Failed.", "", False, -3]]
+
+CONSOLE_SESSIONS = ["bt\nfr 2\nlv\nset variable_prefix=\\t\ngv\np a + b\nc\n",
+                    "br res://a.ov:12\nbr\ndelete res://a.ov:12\ndelete\nfin\nn\ns\n",
+                    "help\nset\nset foo=1\nbreak a\n\nq\n"]
+
 PAYLOAD = b"The quick brown fox jumps over the lazy dog. " * 4
 
 
@@ -164,6 +172,9 @@ def seeds():
     room = bytes([len(PAYLOAD) // 257 + 1])
     return {
         "fuzz_bytes_to_var": [(f"value_{i}", e) for i, e in enumerate(encoded)],
+        "fuzz_debugger_marshalls": [(f"record_{i}", encode(r)) for i, r in enumerate(DEBUGGER_RECORDS)],
+        # Even first byte: a plain break; odd: an error break.
+        "fuzz_local_debugger_console": [(f"session_{i}", t.encode()) for i, t in enumerate(CONSOLE_SESSIONS)],
         "fuzz_decode_variant": [(f"value_{i}", b"\0" + e) for i, e in enumerate(encoded)],
         "fuzz_str_to_var": [(f"text_{i}", t.encode()) for i, t in enumerate(VALUE_TEXTS)],
         "fuzz_json_parse": [(f"json_{i}", t.encode()) for i, t in enumerate(JSON_TEXTS)],

@@ -199,6 +199,9 @@ public:
 	virtual int32_t get_user_gpu_preference() const { return 0; }
 
 	virtual String get_stdin_string(int64_t p_buffer_size) = 0;
+	// Whether standard input has reached its end, so that no read will bring more; an empty line from
+	// get_stdin_string alone cannot tell.
+	virtual bool has_stdin_ended() const { return false; }
 	virtual Vector<uint8_t> get_stdin_buffer(int64_t p_buffer_size) = 0;
 	virtual StdHandleType get_stdin_type() const { return STD_HANDLE_UNKNOWN; }
 	virtual StdHandleType get_stdout_type() const { return STD_HANDLE_UNKNOWN; }
@@ -305,6 +308,8 @@ public:
 	virtual bool is_crash_handler_disabled() const { return false; }
 	// Called when the engine debugger starts.
 	virtual void prepare_debugging() {}
+	// Lets the console's interrupt key break into the console debugger; nothing by default.
+	virtual void initialize_debug_break_handler() {}
 
 	virtual uint64_t get_static_memory_usage() const;
 	virtual uint64_t get_static_memory_peak_usage() const;

@@ -7,6 +7,7 @@
 #include "core/os/thread.h"
 #include "core/string/narrow_string.h"
 
+#include "tests/core/debugger/engine_debugger_test_support.h"
 #include "tests/core/object/object_test_access.h"
 #include "tests/core/object/script_test_stubs.h"
 
@@ -41,11 +42,12 @@ std::vector<std::string> listed_breakpoints(const ScriptDebugger &p_debugger) {
 
 class ScriptDebuggerTest : public testing::Test {
 protected:
-	EngineDebugger engine_debugger;
+	RecordingEngineDebugger engine_debugger;
 	ScriptDebugger *debugger = nullptr;
 
 	void SetUp() override {
 		ensure_object_model_ready();
+		EngineDebuggerTestAccess::install(&engine_debugger);
 		debugger = EngineDebugger::get_script_debugger();
 	}
 };
@@ -62,7 +64,8 @@ TEST(ScriptDebuggerLifetimeTest, NoEngineDebuggerMeansNoScriptDebugger) {
 	EXPECT_EQ(EngineDebugger::get_script_debugger(), nullptr);
 	EXPECT_FALSE(EngineDebugger::is_active());
 	{
-		EngineDebugger engine_debugger;
+		RecordingEngineDebugger engine_debugger;
+		EngineDebuggerTestAccess::install(&engine_debugger);
 		EXPECT_TRUE(EngineDebugger::is_active());
 	}
 	EXPECT_EQ(EngineDebugger::get_singleton(), nullptr);
@@ -201,7 +204,7 @@ TEST_F(ScriptDebuggerTest, TheErrorStackIsVisibleDuringSendErrorOnly) {
 	debugger->send_error("g", "g.cpp", 1, "Also.", "", false, ERROR_TYPE_WARNING, Vector<ScriptDebugger::StackInfo>());
 
 	ASSERT_EQ(engine_debugger.errors.size(), 2);
-	const EngineDebugger::ErrorRecord &first = engine_debugger.errors[0];
+	const RecordingEngineDebugger::ErrorRecord &first = engine_debugger.errors[0];
 	EXPECT_EQ(breakpoint_text(first.function), "f");
 	EXPECT_EQ(breakpoint_text(first.file), "f.cpp");
 	EXPECT_EQ(first.line, 12);
@@ -221,14 +224,14 @@ TEST_F(ScriptDebuggerTest, TheErrorStackIsVisibleDuringSendErrorOnly) {
 
 // An engine debugger whose first break breaks again on the same thread, with another language that
 // it changes during the inner break.
-class NestingEngineDebugger : public EngineDebugger {
+class NestingEngineDebugger : public RecordingEngineDebugger {
 public:
 	ScriptLanguage *inner_language = nullptr;
 	ScriptLanguage *changed_language = nullptr;
 	int depth = 0;
 
 	void debug(bool p_can_continue, bool p_is_error_breakpoint) override {
-		EngineDebugger::debug(p_can_continue, p_is_error_breakpoint);
+		RecordingEngineDebugger::debug(p_can_continue, p_is_error_breakpoint);
 		depth++;
 		if (depth == 1) {
 			get_script_debugger()->debug(inner_language, false, true);
@@ -242,6 +245,7 @@ public:
 TEST(ScriptDebuggerBreakTest, DebugRestoresTheBreakLanguageAlsoWhenNested) {
 	ensure_object_model_ready();
 	NestingEngineDebugger engine_debugger;
+	EngineDebuggerTestAccess::install(&engine_debugger);
 	ScriptDebugger *debugger = EngineDebugger::get_script_debugger();
 	ScriptLanguageStub before("before", "b", "B");
 	ScriptLanguageStub outer("outer", "o", "O");

@@ -27,6 +27,10 @@ public:
 	std::vector<std::string> shell_opened;
 	std::vector<std::string> created_processes; // "path arg1 arg2 ...".
 	std::vector<std::string> internal_features; // Answered by check_internal_feature_support.
+	// Standard input: these lines in order, then the end of input.
+	std::vector<std::string> stdin_lines;
+	size_t stdin_next = 0;
+	bool stdin_ended = false;
 
 	void set_writing_movie(bool p_writing) { writing_movie = p_writing; }
 	void set_stdout_verbose(bool p_verbose) { stdout_verbose = p_verbose; }
@@ -47,7 +51,16 @@ public:
 		return false;
 	}
 	Vector<String> get_video_adapter_driver_info() const override { return Vector<String>(); }
-	String get_stdin_string(int64_t p_buffer_size) override { return String(); }
+	String get_stdin_string(int64_t p_buffer_size) override {
+		if (stdin_next == stdin_lines.size()) {
+			stdin_ended = true;
+			return String();
+		}
+		String line;
+		line.append_utf8(stdin_lines[stdin_next++].c_str());
+		return line;
+	}
+	bool has_stdin_ended() const override { return stdin_ended; }
 	Vector<uint8_t> get_stdin_buffer(int64_t p_buffer_size) override { return Vector<uint8_t>(); }
 	Error get_entropy(uint8_t *r_buffer, int32_t p_bytes) override { return ERR_UNAVAILABLE; }
 
