@@ -9,6 +9,7 @@ engine reads. Some targets take a leading byte that picks a mode; their seeds ca
 Run from anywhere: tools/make_fuzz_seeds.py [output folder]. The output is deterministic.
 """
 
+import base64
 import gzip
 import io
 import os
@@ -173,6 +174,8 @@ def seeds():
                                          ("cache_list", b"\x01" + b"1\na.txt::5::7\ndir/b.bin::9::11\n")],
         # First byte: bit 0 mounts replacing files, the rest picks how members are read back.
         "fuzz_pack_zip": [("archive_0", b"\x00" + zip_archive()), ("archive_1", b"\x07" + zip_archive())],
+        "fuzz_b64_decode": [("padded_1", b"Zm9vYg=="), ("padded_2", b"Zm9vYmE="), ("whole", b"Zm9vYmFy"),
+                            ("payload", base64.b64encode(PAYLOAD))],
     }
 
 
