@@ -99,7 +99,7 @@ public:
 	static void load_default_certificates(const String &p_path);
 
 	virtual PackedByteArray generate_random_bytes(int p_bytes) = 0;
-	virtual Ref<CryptoKey> generate_rsa(int p_bytes) = 0;
+	virtual Ref<CryptoKey> generate_rsa(int p_bits) = 0;
 	virtual Ref<X509Certificate> generate_self_signed_certificate(Ref<CryptoKey> p_key,
 			const String &p_issuer_name, const String &p_not_before, const String &p_not_after) = 0;
 	virtual PackedByteArray sign(HashingContext::HashType p_hash_type, const PackedByteArray &p_hash,

@@ -108,7 +108,7 @@ class FakeCrypto : public Crypto {
 
 public:
 	PackedByteArray generate_random_bytes(int p_bytes) override { return PackedByteArray(); }
-	Ref<CryptoKey> generate_rsa(int p_bytes) override { return Ref<CryptoKey>(); }
+	Ref<CryptoKey> generate_rsa(int p_bits) override { return Ref<CryptoKey>(); }
 	Ref<X509Certificate> generate_self_signed_certificate(Ref<CryptoKey> p_key, const String &p_issuer_name,
 			const String &p_not_before, const String &p_not_after) override {
 		return Ref<X509Certificate>();
