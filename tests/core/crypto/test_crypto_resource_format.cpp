@@ -172,3 +172,21 @@ TEST_F(CryptoResourceFormatTest, SaveFailuresAreReported) {
 	EXPECT_EQ(errors.last().error, "Condition \"err != OK\" is true. Returning: err");
 	EXPECT_EQ(errors.last().message, "Cannot save Crypto resource to file 'user://a.key'.");
 }
+
+TEST_F(CryptoResourceFormatTest, RegistrationAddsTheLoaderAndShutDownRemovesIt) {
+	List<String> before;
+	ResourceLoader::get_recognized_extensions_for_type("CryptoKey", &before);
+	register_crypto_resource_formats();
+	List<String> registered;
+	ResourceLoader::get_recognized_extensions_for_type("CryptoKey", &registered);
+	unregister_crypto_resource_formats();
+	List<String> after;
+	ResourceLoader::get_recognized_extensions_for_type("CryptoKey", &after);
+
+	std::vector<std::string> expected = crypto_format_names(before);
+	for (const char *extension : { "crt", "key", "pub" }) {
+		expected.push_back(extension);
+	}
+	EXPECT_EQ(crypto_format_names(registered), expected);
+	EXPECT_EQ(crypto_format_names(after), crypto_format_names(before));
+}
