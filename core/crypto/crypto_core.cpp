@@ -40,8 +40,10 @@ extern "C" int mbedtls_hardware_poll(void *p_data, unsigned char *r_output, size
 	*r_length = 0;
 	OS *os = OS::get_singleton();
 	// Without an OS there is no entropy: that is a failed source, never a guess.
-	const Error err = (os == nullptr || p_length > size_t(INT32_MAX)) ? ERR_UNCONFIGURED
-																	  : os->get_entropy(r_output, int32_t(p_length));
+	Error err = ERR_UNCONFIGURED;
+	if (os != nullptr && p_length <= size_t(INT32_MAX)) {
+		err = os->get_entropy(r_output, int32_t(p_length));
+	}
 	FAIL_COND_V(err, -0x003C);
 	*r_length = p_length;
 	return 0;
