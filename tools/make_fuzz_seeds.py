@@ -9,6 +9,7 @@ engine reads. Some targets take a leading byte that picks a mode; their seeds ca
 Run from anywhere: tools/make_fuzz_seeds.py [output folder]. The output is deterministic.
 """
 
+import base64
 import gzip
 import io
 import os
@@ -205,6 +206,8 @@ def seeds():
         "fuzz_resource_remap": [(f"remap_{i}", t.encode()) for i, t in enumerate(REMAP_TEXTS)],
         # First byte: bit 0 mounts replacing files, the rest picks how members are read back.
         "fuzz_pack_zip": [("archive_0", b"\x00" + zip_archive()), ("archive_1", b"\x07" + zip_archive())],
+        "fuzz_b64_decode": [("padded_1", b"Zm9vYg=="), ("padded_2", b"Zm9vYmE="), ("whole", b"Zm9vYmFy"),
+                            ("payload", base64.b64encode(PAYLOAD))],
     }
 
 

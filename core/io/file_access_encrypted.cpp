@@ -16,7 +16,7 @@ constexpr uint64_t BLOCK = 16;
 constexpr uint64_t HEADER_AFTER_MAGIC_SIZE = 16 + 8 + 16;
 
 NonRecursiveMutex random_generator_mutex;
-CryptoCore::RandomGenerator *random_generator = nullptr;
+CryptoCore::SecureRandom *random_generator = nullptr;
 
 uint64_t padded_length(uint64_t p_length) {
 	return (p_length / BLOCK + (p_length % BLOCK ? 1 : 0)) * BLOCK;
@@ -74,8 +74,8 @@ Error FileAccessEncrypted::open_for_reading(const Ref<FileAccess> &p_base) {
 	FAIL_COND_V(blen != ds, ERR_FILE_CORRUPT);
 
 	if (ds > 0) {
-		CryptoCore::AESContext ctx;
-		ctx.set_encode_key(key.ptr(), 256);
+		CryptoCore::AesCipher ctx;
+		ctx.set_encrypt_key(key.ptr(), 256);
 		ctx.decrypt_cfb(ds, iv.ptrw(), data.ptr(), data.ptrw());
 	}
 	data.resize(int64_t(length));
@@ -98,7 +98,7 @@ Error FileAccessEncrypted::make_iv(const Vector<uint8_t> &p_iv) {
 	iv.resize(16);
 	MutexGuard<NonRecursiveMutex> guard(random_generator_mutex);
 	if (random_generator == nullptr) {
-		random_generator = memnew(CryptoCore::RandomGenerator);
+		random_generator = memnew(CryptoCore::SecureRandom);
 		if (random_generator->init() != OK) {
 			memdelete(random_generator);
 			random_generator = nullptr;
@@ -142,8 +142,8 @@ bool FileAccessEncrypted::write_encrypted() {
 			memcpy(compressed.ptrw(), data.ptr(), size_t(data.size()));
 		}
 	}
-	CryptoCore::AESContext ctx;
-	ctx.set_encode_key(key.ptr(), 256);
+	CryptoCore::AesCipher ctx;
+	ctx.set_encrypt_key(key.ptr(), 256);
 	if (use_magic) {
 		file->store_32(ENCRYPTED_HEADER_MAGIC);
 	}

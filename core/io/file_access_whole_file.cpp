@@ -85,7 +85,7 @@ String FileAccess::get_md5(const String &p_path) {
 	if (f.is_null()) {
 		return String();
 	}
-	CryptoCore::MD5Context context;
+	CryptoCore::Md5Hasher context;
 	context.start();
 	feed_file(context, f);
 	uint8_t hash[CryptoCore::MD5_SIZE];
@@ -98,7 +98,7 @@ String FileAccess::get_sha256(const String &p_path) {
 	if (f.is_null()) {
 		return String();
 	}
-	CryptoCore::SHA256Context context;
+	CryptoCore::Sha256Hasher context;
 	context.start();
 	feed_file(context, f);
 	uint8_t hash[CryptoCore::SHA256_SIZE];
@@ -107,7 +107,7 @@ String FileAccess::get_sha256(const String &p_path) {
 }
 
 String FileAccess::get_multiple_md5(const Vector<String> &p_paths) {
-	CryptoCore::MD5Context context;
+	CryptoCore::Md5Hasher context;
 	context.start();
 	for (int64_t i = 0; i < p_paths.size(); i++) {
 		Ref<FileAccess> f = open(p_paths[i], READ);

@@ -116,7 +116,7 @@ ResourceUID::ID ResourceUID::text_to_id(const String &p_text) {
 ResourceUID::ID ResourceUID::create_id() {
 	MutexGuard guard(mutex);
 	if (rng == nullptr) {
-		rng = memnew(CryptoCore::RandomGenerator);
+		rng = memnew(CryptoCore::SecureRandom);
 		rng->init();
 	}
 	while (true) {

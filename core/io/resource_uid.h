@@ -43,7 +43,7 @@ private:
 	uint32_t entries_in_file = 0;
 	bool dirty = false;
 	bool table_loaded = false;
-	CryptoCore::RandomGenerator *rng = nullptr; // Made on the first create_id.
+	CryptoCore::SecureRandom *rng = nullptr; // Made on the first create_id.
 
 	String _id_to_text_bind(int64_t p_id) const { return id_to_text(p_id); }
 	int64_t _text_to_id_bind(const String &p_text) const { return text_to_id(p_text); }

@@ -307,7 +307,7 @@ void write_bytes(const WriteTarget &p_target, const PackedByteArray &p_bytes) {
 	}
 	p_target.put("PackedByteArray(");
 	if (!p_bytes.is_empty()) {
-		p_target.put(quoted(CryptoCore::b64_encode_text(p_bytes.ptr(), size_t(p_bytes.size()))));
+		p_target.put(quoted(CryptoCore::b64_encode_to_string(p_bytes.ptr(), size_t(p_bytes.size()))));
 	}
 	p_target.put(")");
 }

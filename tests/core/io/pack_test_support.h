@@ -110,6 +110,7 @@ inline std::string append_pack(const std::string &p_host, const std::string &p_p
 // A project folder served as "res://", a fresh registry, and the object model for the tests.
 class PackTest : public testing::Test {
 protected:
+	TestOS os; // Encrypted entries draw their IVs from its entropy.
 	IoTempFolder folder;
 	std::unique_ptr<ProjectSettingsScope> settings;
 	std::unique_ptr<PackRegistry> registry;

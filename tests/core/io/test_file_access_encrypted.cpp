@@ -1,6 +1,5 @@
 #include "core/io/file_access_encrypted.h"
 
-#include "core/crypto/crypto_core.h"
 #include "tests/core/io/file_access_test_support.h"
 #include "tests/core/object/object_test_access.h"
 #include "tests/support/error_capture.h"
@@ -27,14 +26,6 @@ void encrypted_write_native(const std::string &p_path, const Bytes &p_bytes) {
 	out.write(reinterpret_cast<const char *>(p_bytes.data()), std::streamsize(p_bytes.size()));
 }
 
-Bytes from_hex(const char *p_hex) {
-	Bytes out;
-	for (const char *c = p_hex; c[0] && c[1]; c += 2) {
-		out.push_back(uint8_t(std::stoi(std::string(c, 2), nullptr, 16)));
-	}
-	return out;
-}
-
 PackedByteArray to_packed(const Bytes &p_bytes) {
 	PackedByteArray out;
 	out.resize(int64_t(p_bytes.size()));
@@ -55,6 +46,7 @@ PackedByteArray test_key(uint8_t p_seed = 1) {
 
 class FileAccessEncryptedTest : public testing::Test {
 protected:
+	TestOS os; // Random IVs draw from its entropy.
 	IoTempFolder folder;
 
 	void SetUp() override { ensure_object_model_ready(); }
@@ -71,23 +63,6 @@ protected:
 		return path;
 	}
 };
-
-TEST(CryptoCoreAES, Cfb128Aes256Vectors) {
-	const Bytes key = from_hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
-	const Bytes plain = from_hex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
-								 "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
-	const Bytes cipher = from_hex("dc7e84bfda79164b7ecd8486985d386039ffed143b28b1c832113c6331e5407b"
-								  "df10132415e54b92a13ed0a8267ae2f975a385741ab9cef82031623d55b1e471");
-	Bytes iv = from_hex("000102030405060708090a0b0c0d0e0f");
-	CryptoCore::AESContext ctx;
-	ASSERT_EQ(ctx.set_encode_key(key.data(), 256), OK);
-	Bytes out(plain.size());
-	ASSERT_EQ(ctx.encrypt_cfb(plain.size(), iv.data(), plain.data(), out.data()), OK);
-	EXPECT_EQ(out, cipher);
-	iv = from_hex("000102030405060708090a0b0c0d0e0f");
-	ASSERT_EQ(ctx.decrypt_cfb(cipher.size(), iv.data(), cipher.data(), out.data()), OK);
-	EXPECT_EQ(out, plain);
-}
 
 TEST_F(FileAccessEncryptedTest, LayoutOfEmptyAndOneByteFiles) {
 	write_file("empty", Bytes(), test_key());

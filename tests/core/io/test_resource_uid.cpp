@@ -50,6 +50,7 @@ public:
 // A project folder in a temporary folder, with the cache file's folder made.
 class ResourceUIDTest : public testing::Test {
 protected:
+	TestOS os; // New ids draw from its entropy.
 	IoTempFolder folder;
 	ProjectSettings settings;
 
@@ -209,6 +210,14 @@ TEST_F(ResourceUIDTest, CreatedIdsAreNewAndNonNegative) {
 		EXPECT_FALSE(uids.has_id(id));
 		uids.add_id(id, "res://made.png");
 	}
+}
+
+TEST_F(ResourceUIDTest, NoIdIsMadeWithoutEntropy) {
+	os.entropy_fails = true;
+	ResourceUID uids;
+	ErrorCapture errors;
+	EXPECT_EQ(uids.create_id(), ResourceUID::INVALID_ID);
+	EXPECT_TRUE(errors.has_error("Condition \"err != OK\" is true. Returning: INVALID_ID", "create_id"));
 }
 
 // The id of a missing file: the project name, the lower-case path and the empty text's hash.

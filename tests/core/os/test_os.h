@@ -3,18 +3,22 @@
 #include "core/os/os.h"
 #include "core/string/narrow_string.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <sys/random.h>
+
 // A platform layer for tests: a clock that moves only when told (or when it sleeps), recorded sleeps
-// and shell calls, and a system clock and time zone the test sets. It becomes the OS singleton for
-// its lifetime.
+// and shell calls, a system clock and time zone the test sets, and the system's random bytes. It
+// becomes the OS singleton for its lifetime.
 class TestOS : public OS {
 public:
 	mutable uint64_t ticks_usec = 0;
 	mutable std::vector<uint64_t> sleeps; // Every delay_usec, in order.
 	bool sleeping_advances_clock = true;
+	bool entropy_fails = false; // get_entropy answers FAILED.
 
 	DateTime local_datetime;
 	DateTime utc_datetime;
@@ -62,7 +66,24 @@ public:
 	}
 	bool has_stdin_ended() const override { return stdin_ended; }
 	Vector<uint8_t> get_stdin_buffer(int64_t p_buffer_size) override { return Vector<uint8_t>(); }
-	Error get_entropy(uint8_t *r_buffer, int32_t p_bytes) override { return ERR_UNAVAILABLE; }
+	// The system's random bytes, as the platform layer draws them; a test may make the source fail.
+	Error get_entropy(uint8_t *r_buffer, int32_t p_bytes) override {
+		if (entropy_fails || p_bytes < 0) {
+			return FAILED;
+		}
+		int32_t filled = 0;
+		while (filled < p_bytes) {
+			const ssize_t got = getrandom(r_buffer + filled, size_t(p_bytes - filled), 0);
+			if (got < 0 && errno == EINTR) {
+				continue;
+			}
+			if (got <= 0) {
+				return FAILED;
+			}
+			filled += int32_t(got);
+		}
+		return OK;
+	}
 
 	Error execute(const String &p_path, const List<String> &p_arguments, String *r_pipe, int32_t *r_exitcode,
 			bool p_read_stderr, Mutex *p_pipe_mutex, bool p_open_console) override {
