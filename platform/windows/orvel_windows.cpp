@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-// The program entry. Until start-up exists it brings up the OS layer and the core, names itself and
-// exits.
+// Stand-in for the program's wide-character main until start-up exists: it brings up the OS layer
+// and the core, names itself and exits.
 int main(int argc, char *argv[]) {
 	OS_Windows os(nullptr);
 	os.initialize();

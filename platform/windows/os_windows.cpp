@@ -66,12 +66,13 @@ OS_Windows::OS_Windows(HINSTANCE p_instance) {
 	InitializeCriticalSection(&child_processes_lock);
 	instance_handle = p_instance;
 	// The import redirections in dinput8.dll have nothing to do here: that library never loads.
-	// The code-page table comes with the code-page conversion.
+	// Stand-in: code_page_by_name stays empty until the code-page conversion fills it here.
 	reset_working_directory_to_long_form();
 	SetConsoleOutputCP(CP_UTF8);
 	SetConsoleCP(CP_UTF8);
 	CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-	// Registering the WASAPI driver and the Windows display server waits for their registries.
+	// Stand-in: wasapi_driver joins the audio driver manager, and the Windows display server the
+	// display-server registry under "windows", once those registries exist.
 	enable_virtual_terminal_output();
 
 	LocalVector<Logger *> loggers;
@@ -229,7 +230,9 @@ void OS_Windows::finalize() {
 }
 
 void OS_Windows::finalize_core() {
-	// Loading libraries through temporary copies comes with dynamic libraries; none is recorded yet.
+	// Stand-in: each temporary library copy is removed with its file once dynamic libraries record
+	// them; none is recorded yet. FileAccessWindows has no finalisation until the Windows file access
+	// replaces it.
 	temp_library_copies.clear();
 	timeEndPeriod(timer_period_ms);
 	if (child_processes != nullptr) {
