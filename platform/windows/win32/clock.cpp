@@ -93,14 +93,12 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER *r_count) {
 		SetLastError(ERROR_INVALID_PARAMETER);
 		return FALSE;
 	}
-	{
-		layer::SimState &state = layer::sim_state();
+	layer::SimState &state = layer::sim_state();
+	if (state.fake_clock.load(std::memory_order_relaxed)) {
 		std::lock_guard<std::mutex> guard(state.mutex);
-		if (state.fake_clock) {
-			r_count->QuadPart = state.counter;
-			state.counter += state.counter_step;
-			return TRUE;
-		}
+		r_count->QuadPart = state.counter;
+		state.counter += state.counter_step;
+		return TRUE;
 	}
 	struct timespec now;
 	clock_gettime(CLOCK_MONOTONIC, &now);

@@ -3,6 +3,7 @@
 #include "platform/windows/win32/ole32.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace win32 {
 
@@ -80,12 +81,17 @@ HRESULT DWriteCreateFactory(DWRITE_FACTORY_TYPE p_type, REFIID p_iid, IUnknown *
 
 namespace layer {
 
+std::pair<uint64_t, uint64_t> com_class_key(REFCLSID p_clsid) {
+	std::pair<uint64_t, uint64_t> key;
+	memcpy(&key.first, &p_clsid, 8);
+	memcpy(&key.second, reinterpret_cast<const uint8_t *>(&p_clsid) + 8, 8);
+	return key;
+}
+
 sim::ClassFactory find_com_class(REFCLSID p_clsid) {
-	const uint8_t *bytes = reinterpret_cast<const uint8_t *>(&p_clsid);
-	const std::vector<uint8_t> key(bytes, bytes + sizeof(CLSID));
 	SimState &state = sim_state();
 	std::lock_guard<std::mutex> guard(state.mutex);
-	auto found = state.com_classes.find(key);
+	auto found = state.com_classes.find(com_class_key(p_clsid));
 	return found != state.com_classes.end() ? found->second : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/windows/win32/ole32.h"
 #include "platform/windows/win32/sim.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -59,7 +60,7 @@ uint64_t system_file_time();
 // Settings of the simulated system that the layer reads while running: under the mutex.
 struct SimState {
 	std::mutex mutex;
-	bool fake_clock = false;
+	std::atomic<bool> fake_clock{ false }; // Read without the mutex on every counter read.
 	int64_t frequency = 1000000000;
 	int64_t counter = 0;
 	int64_t counter_step = 0;
@@ -73,7 +74,7 @@ struct SimState {
 	std::map<char16_t, std::string> drives; // Upper-case letter to root.
 	std::map<std::u16string, std::string> network_roots; // Lower-case "\\server\share" to root.
 	std::map<DWORD, std::pair<bool, DWORD>> consoles; // Standard handle to (console, mode).
-	std::map<std::vector<uint8_t>, sim::ClassFactory> com_classes;
+	std::map<std::pair<uint64_t, uint64_t>, sim::ClassFactory> com_classes; // By the CLSID's bytes.
 };
 SimState &sim_state();
 bool sim_failure(sim::Failure p_failure);
@@ -89,5 +90,6 @@ extern EarlyFacts early_facts;
 
 // The classes CoCreateInstance knows, by CLSID.
 sim::ClassFactory find_com_class(REFCLSID p_clsid);
+std::pair<uint64_t, uint64_t> com_class_key(REFCLSID p_clsid);
 
 } // namespace win32::layer

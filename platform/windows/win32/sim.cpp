@@ -183,10 +183,9 @@ void map_network_root(const std::u16string &p_server_share, const std::string &p
 }
 
 void register_com_class(const CLSID &p_clsid, ClassFactory p_factory) {
-	const uint8_t *bytes = reinterpret_cast<const uint8_t *>(&p_clsid);
 	layer::SimState &state = layer::sim_state();
 	std::lock_guard<std::mutex> guard(state.mutex);
-	state.com_classes[std::vector<uint8_t>(bytes, bytes + sizeof(CLSID))] = p_factory;
+	state.com_classes[layer::com_class_key(p_clsid)] = p_factory;
 }
 
 } // namespace sim
