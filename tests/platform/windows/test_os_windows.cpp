@@ -2,13 +2,13 @@
 
 #include "core/config/engine.h"
 #include "core/io/logger.h"
+#include "core/object/class_db.h"
 #include "core/os/main_loop.h"
 #include "core/os/memory.h"
 #include "platform/windows/win32/ole32.h"
 #include "platform/windows/win32/sim.h"
 #include "platform/windows/win32/winmm.h"
 #include "servers/display/display_server.h"
-#include "tests/core/object/bound_method_cleanup.h"
 #include "tests/core/object/object_test_access.h"
 #include "tests/support/error_capture.h"
 
@@ -26,8 +26,15 @@ using namespace win32;
 
 namespace {
 
+// The run loop tests register classes: the class database goes once every test has run, before
+// the name table does, as at shutdown.
+class OSWindowsClassDBEnvironment : public testing::Environment {
+public:
+	void TearDown() override { ClassDB::cleanup(); }
+};
+
 [[maybe_unused]] testing::Environment *const os_windows_environment =
-		testing::AddGlobalTestEnvironment(new BoundMethodCleanup({ "Object", "MainLoop", "OSWindowsRecordingLoop" }));
+		testing::AddGlobalTestEnvironment(new OSWindowsClassDBEnvironment);
 
 constexpr uint64_t OS_TEST_UNIX_EPOCH_FILE_TIME = 116444736000000000ull;
 
