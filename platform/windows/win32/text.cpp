@@ -87,7 +87,9 @@ std::u16string to_utf16(const std::string &p_text) {
 				code_point = (code_point << 6) | (next & 0x3F);
 			}
 		}
-		if (!valid || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point < 0xE000)) {
+		static const uint32_t SHORTEST[] = { 0, 0x80, 0x800, 0x10000 }; // Overlong forms are refused.
+		if (!valid || code_point < SHORTEST[extra] || code_point > 0x10FFFF ||
+				(code_point >= 0xD800 && code_point < 0xE000)) {
 			out += char16_t(TEXT_REPLACEMENT);
 			i++;
 			continue;

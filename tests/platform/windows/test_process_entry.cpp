@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -175,10 +176,46 @@ TEST_F(ProcessEntry, RealSignalsReachTheConsoleHandlers) {
 	EXPECT_TRUE(WIFSIGNALED(broken.status) && WTERMSIG(broken.status) == SIGQUIT) << broken.status << broken.output;
 }
 
-// The child side of RealSignalsReachTheConsoleHandlers; runs only when that test starts it.
+TEST_F(ProcessEntry, ConsoleHandlersRunNewestFirstUntilOneTakesTheEvent) {
+	EntryChildResult result = entry_run_child("two handlers", SIGINT);
+	EXPECT_NE(result.output.find("ready\nnewest declines\noldest takes it\n"), std::string::npos) << result.output;
+	EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0) << result.status;
+}
+
+namespace {
+
+std::atomic<bool> entry_child_event_taken{ false };
+
+BOOL entry_child_oldest_handler(DWORD p_ctrl_type) {
+	printf("oldest takes it\n");
+	fflush(stdout);
+	entry_child_event_taken = true;
+	return TRUE;
+}
+
+BOOL entry_child_newest_handler(DWORD p_ctrl_type) {
+	printf("newest declines\n");
+	fflush(stdout);
+	return FALSE;
+}
+
+} // namespace
+
+// The child side of the signal tests above; runs only when they start it.
 TEST(DISABLED_ProcessEntryChild, WaitForTheSignal) {
 	const char *scenario = getenv("ORVEL_CTRL_SCENARIO");
 	ASSERT_NE(scenario, nullptr);
+	if (std::string(scenario) == "two handlers") {
+		ASSERT_TRUE(SetConsoleCtrlHandler(entry_child_oldest_handler, TRUE));
+		ASSERT_TRUE(SetConsoleCtrlHandler(entry_child_newest_handler, TRUE));
+		printf("ready\n");
+		fflush(stdout);
+		for (int i = 0; i < 1000 && !entry_child_event_taken; i++) {
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		}
+		EXPECT_TRUE(entry_child_event_taken);
+		return;
+	}
 	OS_Windows os(nullptr);
 	EngineDebugger *debugger = std::string(scenario) == "debugger" ? new EngineDebugger : nullptr;
 	os.prepare_debugging();
