@@ -3,8 +3,9 @@
 #include <cstdint>
 
 // Stand-in for the display server until it exists: only the singleton, the event pump the OS layer's
-// run loop calls and the vertical-sync query the frame timer asks every frame. A test (or, later, a platform's server) derives from it to answer
-// the query; the base server cannot change the mode and answers VSYNC_ENABLED.
+// run loop calls and the vertical-sync query the frame timer asks every frame. A test (or, later, a
+// platform's server) derives from it to answer the query; the base server cannot change the mode and
+// answers VSYNC_ENABLED.
 class DisplayServer {
 	static inline DisplayServer *singleton = nullptr;
 
