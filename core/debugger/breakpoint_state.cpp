@@ -1,6 +1,7 @@
 #include "core/debugger/breakpoint_state.h"
 
 #include "core/debugger/engine_debugger.h"
+#include "core/os/thread.h"
 
 thread_local int32_t ScriptDebugger::lines_left = -1;
 thread_local int32_t ScriptDebugger::depth = -1;
@@ -71,6 +72,15 @@ ScriptDebugger::BreakpointTable ScriptDebugger::get_breakpoints() const {
 	BreakpointTable copy = breakpoints;
 	breakpoints_lock.unlock_read();
 	return copy;
+}
+
+bool ScriptDebugger::take_step_request() {
+	if (!Thread::is_main_thread() || !step_requested.exchange(false)) {
+		return false;
+	}
+	set_depth(-1);
+	set_lines_left(1);
+	return true;
 }
 
 void ScriptDebugger::debug(ScriptLanguage *p_language, bool p_can_continue, bool p_is_error_breakpoint) {

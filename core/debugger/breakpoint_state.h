@@ -41,6 +41,8 @@ private:
 	static uint32_t line_group(int32_t p_line) { return uint32_t(p_line) % LINE_GROUPS; }
 	void count_line_in_group(int32_t p_line, int p_change);
 
+	std::atomic<bool> step_requested{ false }; // A step posted from another thread; see request_step.
+
 	static thread_local int32_t lines_left; // Lines to run on this thread before a stepping break.
 	static thread_local int32_t depth; // Holds the countdown of lines_left while above 0.
 	static thread_local ScriptLanguage *break_language; // Not owned.
@@ -67,6 +69,13 @@ public:
 	int32_t get_lines_left() const { return lines_left; }
 	void set_depth(int32_t p_depth) { depth = p_depth; }
 	int32_t get_depth() const { return depth; }
+
+	// Asks the main thread to break at its next line. Safe from any thread (the console's Ctrl+C
+	// arrives on a thread of its own), since the step state itself belongs to each thread.
+	void request_step() { step_requested.store(true); }
+	// Called by the script runtime before each line: on the main thread a posted request becomes its
+	// step state (depth -1, one line left) and the answer is true; elsewhere nothing happens.
+	bool take_step_request();
 
 	// The language breaking on the calling thread, or the one last recorded for it.
 	void set_break_language(ScriptLanguage *p_language) { break_language = p_language; }

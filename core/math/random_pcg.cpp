@@ -3,32 +3,19 @@
 #include "core/string/vformat.h"
 
 #include "core/math/math_funcs.h"
+#include "core/os/os.h"
 #include "core/reporting/error_macros.h"
 #include "core/templates/vector.h"
 
-#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 
-namespace {
-
-// STAND-IN until the OS layer exists: the Unix time in seconds and the microseconds since start-up,
-// which randomize() is to take from OS::get_unix_time and OS::get_ticks_usec.
-double stand_in_unix_time() {
-	const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-	return std::chrono::duration<double>(since_epoch).count();
-}
-
-uint64_t stand_in_ticks_usec() {
-	static const auto start = std::chrono::steady_clock::now();
-	const auto elapsed = std::chrono::steady_clock::now() - start;
-	return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
-}
-
-} // namespace
-
 void RandomPCG::randomize() {
-	const uint64_t clock_seed = Math::float_to_int<uint64_t>(stand_in_unix_time()) + stand_in_ticks_usec();
+	// Without an OS layer (a tool or test that made none) the clock contributes nothing and the seed
+	// follows from the state alone.
+	const OS *os = OS::get_singleton();
+	const uint64_t clock_seed =
+			os != nullptr ? Math::float_to_int<uint64_t>(os->get_unix_time()) + os->get_ticks_usec() : 0;
 	seed(clock_seed * state + DEFAULT_INC);
 }
 

@@ -91,6 +91,11 @@ void OS::add_logger(Logger *p_logger) {
 	logger->add_logger(p_logger);
 }
 
+void OS::replace_logger(CompositeLogger *p_logger) {
+	memdelete(logger);
+	logger = p_logger;
+}
+
 void OS::print(const char *p_format, ...) {
 	if (!stdout_enabled) {
 		return;

@@ -120,6 +120,9 @@ protected:
 	bool separate_rendering_thread = false;
 	RemoteFilesystemClient remote_filesystem_client;
 
+	// Puts a platform's own composite in place of the default one, which is deleted; owned from then on.
+	void replace_logger(CompositeLogger *p_logger);
+
 public:
 	// The one OS object; null before it exists and after it is destroyed.
 	static OS *get_singleton() { return singleton; }

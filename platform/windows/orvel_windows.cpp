@@ -1,13 +1,19 @@
 #include "core/os/atomic_flag.h"
 #include "core/reporting/error_macros.h"
+#include "platform/windows/os_windows.h"
 
 #include <cstdio>
 
-// The program entry. Until start-up exists it brings up the core, names itself and exits.
+// Stand-in for the program's wide-character main until start-up exists: it brings up the OS layer
+// and the core, names itself and exits.
 int main(int argc, char *argv[]) {
+	OS_Windows os(nullptr);
+	os.initialize();
 	output_ready.set();
 	printf("Orvel 0.1.0 - core foundation\n");
 	output_ready.clear();
 	flush_standard_output();
-	return 0;
+	os.finalize();
+	os.finalize_core();
+	return os.get_exit_code();
 }

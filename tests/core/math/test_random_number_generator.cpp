@@ -6,6 +6,7 @@
 #include "core/templates/vector.h"
 #include "tests/core/object/bound_method_cleanup.h"
 #include "tests/core/object/object_test_access.h"
+#include "tests/core/os/test_os.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,9 @@ TEST(RandomNumberGenerator, RestoringStateRepeatsDrawsAndSeedAfterStateDiscardsI
 }
 
 TEST(RandomNumberGenerator, RandomizeChoosesAReproducibleSeed) {
+	TestOS os; // The clock the seed comes from.
+	os.unix_time = 1800000000.25;
+	os.ticks_usec = 4321;
 	Ref<RandomNumberGenerator> rng;
 	rng.instantiate();
 	const uint64_t before = rng->get_seed();

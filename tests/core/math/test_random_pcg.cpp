@@ -1,6 +1,7 @@
 #include "core/math/random_pcg.h"
 #include "core/templates/vector.h"
 
+#include "tests/core/os/test_os.h"
 #include "tests/support/error_capture.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,22 @@ TEST(RandomPCG, SeedStateAndCopiesReproduceStreams) {
 	for (int i = 0; i < 4; i++) {
 		EXPECT_EQ(generator.rand(), replay.rand());
 	}
+}
+
+TEST(RandomPCG, RandomizeMixesTheOsClockIntoTheState) {
+	TestOS os;
+	os.unix_time = 1700000000.9; // Whole seconds count.
+	os.ticks_usec = 250;
+	RandomPCG generator(77, 9);
+	const uint64_t state = generator.get_state();
+	generator.randomize();
+	EXPECT_EQ(generator.get_seed(), (1700000000ull + 250) * state + RandomPCG::DEFAULT_INC);
+
+	// A later reading of the clock gives another seed from the same state.
+	RandomPCG again(77, 9);
+	os.ticks_usec = 251;
+	again.randomize();
+	EXPECT_NE(again.get_seed(), generator.get_seed());
 }
 
 TEST(RandomPCG, WeightedDraws) {
