@@ -7,6 +7,7 @@
 #include "core/io/dtls_server.h"
 #include "core/io/packet_peer_dtls.h"
 #include "core/io/resource_loader.h"
+#include "core/io/resource_saver.h"
 #include "core/io/stream_peer_tls.h"
 #include "core/object/class_db.h"
 
@@ -38,8 +39,9 @@ void register_crypto_resource_formats() {
 	Ref<ResourceFormatLoaderCrypto> &loader = crypto_registration_loader();
 	loader.instantiate();
 	ResourceLoader::add_resource_format_loader(loader);
-	// Stand-in: the saver joins the saver registry (at the back) once that registry exists.
-	crypto_registration_saver().instantiate();
+	Ref<ResourceFormatSaverCrypto> &saver = crypto_registration_saver();
+	saver.instantiate();
+	ResourceSaver::add_resource_format_saver(saver);
 }
 
 void unregister_crypto_resource_formats() {
@@ -48,5 +50,9 @@ void unregister_crypto_resource_formats() {
 		ResourceLoader::remove_resource_format_loader(loader);
 		loader.unref();
 	}
-	crypto_registration_saver().unref();
+	Ref<ResourceFormatSaverCrypto> &saver = crypto_registration_saver();
+	if (saver.is_valid()) {
+		ResourceSaver::remove_resource_format_saver(saver);
+		saver.unref();
+	}
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/io/resource_format_saver.h"
 #include "core/io/resource_loader.h"
-#include "core/object/ref_counted.h"
 
 class Resource;
 
@@ -26,15 +26,13 @@ public:
 
 // Saves X509Certificate and CryptoKey resources through their own save; a full key saved under a
 // ".pub" name writes only its public part.
-// Stand-in: derives from RefCounted until the saver registry's ResourceFormatSaver exists; then it
-// derives from that and its three operations override the base's.
-class ResourceFormatSaverCrypto : public RefCounted {
-	OVCLASS(ResourceFormatSaverCrypto, RefCounted);
+class ResourceFormatSaverCrypto : public ResourceFormatSaver {
+	OVCLASS(ResourceFormatSaverCrypto, ResourceFormatSaver);
 
 public:
-	Error save(const Ref<Resource> &p_resource, const String &p_path, uint32_t p_flags = 0);
+	Error save(const Ref<Resource> &p_resource, const String &p_path, uint32_t p_flags = 0) override;
 	// True for a certificate or a key; false for null and anything else.
-	bool recognize(const Ref<Resource> &p_resource) const;
+	bool recognize(const Ref<Resource> &p_resource) const override;
 	// "crt" for a certificate; "key" then "pub" for a full key; only "pub" for a public-only key.
-	void get_recognized_extensions(const Ref<Resource> &p_resource, List<String> *p_extensions) const;
+	void get_recognized_extensions(const Ref<Resource> &p_resource, List<String> *p_extensions) const override;
 };

@@ -1,6 +1,7 @@
 #include "platform/windows/os_windows.h"
 
 #include "core/config/engine.h"
+#include "core/debugger/breakpoint_state.h"
 #include "core/debugger/engine_debugger.h"
 #include "core/io/dir_access_windows.h"
 #include "core/io/file_access_windows.h"

@@ -1,5 +1,8 @@
 #include "core/crypto/crypto_resource_format.h"
 
+#include "core/crypto/crypto_registration.h"
+#include "core/io/resource_saver.h"
+
 #include "tests/core/crypto/crypto_test_backend.h"
 #include "tests/support/error_capture.h"
 
@@ -173,15 +176,28 @@ TEST_F(CryptoResourceFormatTest, SaveFailuresAreReported) {
 	EXPECT_EQ(errors.last().message, "Cannot save Crypto resource to file 'user://a.key'.");
 }
 
-TEST_F(CryptoResourceFormatTest, RegistrationAddsTheLoaderAndShutDownRemovesIt) {
+TEST_F(CryptoResourceFormatTest, RegistrationAddsTheLoaderAndSaverAndShutDownRemovesThem) {
+	const Ref<CryptoKey> key = CryptoKey::create();
 	List<String> before;
 	ResourceLoader::get_recognized_extensions_for_type("CryptoKey", &before);
+	List<String> saved_before;
+	ResourceSaver::get_recognized_extensions(key, &saved_before);
 	register_crypto_resource_formats();
 	List<String> registered;
 	ResourceLoader::get_recognized_extensions_for_type("CryptoKey", &registered);
+	List<String> saved_registered;
+	ResourceSaver::get_recognized_extensions(key, &saved_registered);
 	unregister_crypto_resource_formats();
 	List<String> after;
 	ResourceLoader::get_recognized_extensions_for_type("CryptoKey", &after);
+	List<String> saved_after;
+	ResourceSaver::get_recognized_extensions(key, &saved_after);
+
+	std::vector<std::string> expected_saved = crypto_format_names(saved_before);
+	expected_saved.push_back("key");
+	expected_saved.push_back("pub");
+	EXPECT_EQ(crypto_format_names(saved_registered), expected_saved);
+	EXPECT_EQ(crypto_format_names(saved_after), crypto_format_names(saved_before));
 
 	std::vector<std::string> expected = crypto_format_names(before);
 	for (const char *extension : { "crt", "key", "pub" }) {

@@ -43,7 +43,7 @@ class ScopedResourceTable {
 public:
 	ScopedResourceTable() {
 		ensure_object_model_ready();
-		if (!ClassDB::class_exists("ResourceFormatLoader")) {
+		if (!ClassDB::is_class_exposed("ResourceFormatLoader")) {
 			register_resource_loader_classes();
 		}
 		loader.instantiate();

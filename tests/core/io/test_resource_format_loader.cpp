@@ -21,7 +21,7 @@ namespace {
 
 void ensure_format_loader_classes() {
 	ensure_object_model_ready();
-	if (!ClassDB::class_exists("ResourceFormatLoader")) {
+	if (!ClassDB::is_class_exposed("ResourceFormatLoader")) {
 		register_resource_loader_classes();
 	}
 }

@@ -73,7 +73,7 @@ class ResourceLoaderTest : public testing::Test {
 protected:
 	static void SetUpTestSuite() {
 		ensure_resource_test_classes();
-		if (!ClassDB::class_exists("ResourceFormatLoader")) {
+		if (!ClassDB::is_class_exposed("ResourceFormatLoader")) {
 			register_resource_loader_classes();
 		}
 	}

@@ -55,7 +55,7 @@ class ResourceSaverTest : public testing::Test {
 protected:
 	static void SetUpTestSuite() {
 		ensure_resource_test_classes();
-		if (!ClassDB::class_exists("ResourceFormatSaver")) {
+		if (!ClassDB::is_class_exposed("ResourceFormatSaver")) {
 			register_resource_saver_classes();
 		}
 	}

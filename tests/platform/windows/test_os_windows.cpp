@@ -8,7 +8,7 @@
 #include "platform/windows/win32/ole32.h"
 #include "platform/windows/win32/sim.h"
 #include "platform/windows/win32/winmm.h"
-#include "servers/display/display_server.h"
+#include "servers/display/display_server_headless.h"
 #include "tests/core/object/object_test_access.h"
 #include "tests/support/error_capture.h"
 
@@ -75,7 +75,7 @@ public:
 	void finalize() override { os_windows_run_log.push_back("finalize"); }
 };
 
-class OSWindowsRecordingDisplay : public DisplayServer {
+class OSWindowsRecordingDisplay : public DisplayServerHeadless {
 public:
 	void process_events() override { os_windows_run_log.push_back("events"); }
 };

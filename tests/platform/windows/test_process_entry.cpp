@@ -1,7 +1,9 @@
 #include "platform/windows/entry_cpu_check.h"
 #include "platform/windows/os_windows.h"
 
+#include "core/debugger/breakpoint_state.h"
 #include "core/debugger/engine_debugger.h"
+#include "tests/core/debugger/engine_debugger_test_support.h"
 #include "platform/windows/win32/sim.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +139,8 @@ TEST_F(ProcessEntry, TheThreeExportsAreDynamicSymbols) {
 
 TEST_F(ProcessEntry, CtrlCBecomesAStepRequestOnlyWithAnActiveDebugger) {
 	EXPECT_FALSE(console_ctrl_handler(CTRL_C_EVENT));
-	EngineDebugger debugger;
+	RecordingEngineDebugger debugger;
+	EngineDebuggerTestAccess::install(&debugger);
 	ScriptDebugger *script_debugger = EngineDebugger::get_script_debugger();
 	script_debugger->set_depth(3);
 	script_debugger->set_lines_left(-1);
@@ -217,7 +220,11 @@ TEST(DISABLED_ProcessEntryChild, WaitForTheSignal) {
 		return;
 	}
 	OS_Windows os(nullptr);
-	EngineDebugger *debugger = std::string(scenario) == "debugger" ? new EngineDebugger : nullptr;
+	RecordingEngineDebugger *debugger = nullptr;
+	if (std::string(scenario) == "debugger") {
+		debugger = new RecordingEngineDebugger;
+		EngineDebuggerTestAccess::install(debugger);
+	}
 	os.prepare_debugging();
 	printf("ready\n");
 	fflush(stdout);
