@@ -23,3 +23,14 @@ public:
 	ProjectSettings &operator*() const { return *settings; }
 	ProjectSettings *get() const { return settings; }
 };
+
+// The store's private steps that start-up runs, for the tests of each step.
+struct ProjectSettingsTestAccess {
+	static Error load_text_or_binary(ProjectSettings &p_settings, const String &p_text, const String &p_binary) {
+		return p_settings._load_settings_text_or_binary(p_text, p_binary);
+	}
+	static Error load_text(ProjectSettings &p_settings, const String &p_path) {
+		return p_settings._load_settings_text(p_path);
+	}
+	static void set_project_loaded(ProjectSettings &p_settings, bool p_loaded) { p_settings.project_loaded = p_loaded; }
+};
