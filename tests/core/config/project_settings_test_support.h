@@ -32,5 +32,10 @@ struct ProjectSettingsTestAccess {
 	static Error load_text(ProjectSettings &p_settings, const String &p_path) {
 		return p_settings._load_settings_text(p_path);
 	}
+	// As if the cache file had not been read yet, with the given list cached.
+	static void reset_global_class_list(ProjectSettings &p_settings, const Array &p_list) {
+		p_settings.global_class_list = p_list;
+		p_settings.global_class_list_loaded = false;
+	}
 	static void set_project_loaded(ProjectSettings &p_settings, bool p_loaded) { p_settings.project_loaded = p_loaded; }
 };
