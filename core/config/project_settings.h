@@ -114,8 +114,11 @@ private:
 	Error _load_project_with_overrides(const String &p_text_path, const String &p_bin_path,
 			const Vector<String> &p_override_paths, bool p_ignore_override);
 	bool _overrides_disabled() const;
-	// The packs looked for near the executable, in order, until one mounts.
-	bool _mount_pack_near_executable();
+	// Mounts the first pack found in or beside the executable or in the working folder; r_exec_dir
+	// receives the executable's folder.
+	bool _mount_pack_near_executable(String &r_exec_dir);
+	// The setting's value with its overrides, or the default when the store has no such setting.
+	Variant _setting_or(const char *p_name, const Variant &p_default) const;
 
 	void _record_feature_overrides(const String &p_name);
 	void _mirror_stored_setting(const String &p_name, const Variant &p_value);

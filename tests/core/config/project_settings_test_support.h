@@ -37,5 +37,17 @@ struct ProjectSettingsTestAccess {
 		p_settings.global_class_list = p_list;
 		p_settings.global_class_list_loaded = false;
 	}
+	// Back to the state before start-up: no settings, no root, no pack, nothing loaded.
+	static void reset_for_setup(ProjectSettings &p_settings) {
+		p_settings.props.clear();
+		p_settings.override_table.clear();
+		p_settings.autoloads.clear();
+		p_settings.global_groups.clear();
+		p_settings.resource_path = String();
+		p_settings.project_loaded = false;
+		p_settings.using_datapack = false;
+		p_settings.global_class_list_loaded = false;
+		p_settings.scene_groups_cache.clear();
+	}
 	static void set_project_loaded(ProjectSettings &p_settings, bool p_loaded) { p_settings.project_loaded = p_loaded; }
 };
