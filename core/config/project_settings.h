@@ -19,6 +19,8 @@
 #include <cstdint>
 
 class Dictionary;
+template <class T>
+class TypedArray;
 
 // The process-wide table of named settings that every subsystem reads its configuration from. A
 // setting may carry variants for platforms, builds or project features under its name followed by
@@ -119,6 +121,10 @@ private:
 	bool _mount_pack_near_executable(String &r_exec_dir);
 	// The setting's value with its overrides, or the default when the store has no such setting.
 	Variant _setting_or(const char *p_name, const Variant &p_default) const;
+
+	// The script forms of the operations whose engine forms take more.
+	bool _load_resource_pack_bind(const String &p_pack, bool p_replace_files, int32_t p_offset);
+	TypedArray<Dictionary> _get_global_class_list_bind();
 
 	void _record_feature_overrides(const String &p_name);
 	void _mirror_stored_setting(const String &p_name, const Variant &p_value);
