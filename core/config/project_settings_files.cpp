@@ -92,12 +92,20 @@ Error settings_files_write(const Ref<FileAccess> &p_file, const uint8_t *p_bytes
 	return stored && p_file->get_error() == OK ? OK : ERR_FILE_CANT_WRITE;
 }
 
-// Bytes of the open file after its position.
-uint64_t settings_files_bytes_left(const Ref<FileAccess> &p_file) {
-	const uint64_t length = p_file->get_length();
-	const uint64_t position = p_file->get_position();
-	return position < length ? length - position : 0;
-}
+// What remains of a file being read, counted as it is read: asking the file each time costs calls to
+// the system.
+struct SettingsFilesReadBudget {
+	uint64_t left = 0;
+
+	// Takes p_bytes when the file still holds them.
+	bool take(uint64_t p_bytes) {
+		if (p_bytes > left) {
+			return false;
+		}
+		left -= p_bytes;
+		return true;
+	}
+};
 
 } // namespace
 
@@ -202,21 +210,23 @@ Error ProjectSettings::_load_settings_binary(const String &p_path) {
 
 	// Counts and lengths are checked against what the file still holds before anything is allocated.
 	const String corrupt = vformat("Corrupted binary project file '%s': an entry runs past the end of the file.", p_path);
-	FAIL_COND_V_MSG(settings_files_bytes_left(file) < 4, ERR_FILE_CORRUPT, corrupt);
+	const uint64_t length = file->get_length();
+	SettingsFilesReadBudget budget{ length > 4 ? length - 4 : 0 };
+	FAIL_COND_V_MSG(!budget.take(4), ERR_FILE_CORRUPT, corrupt);
 	const uint32_t count = file->get_32();
-	FAIL_COND_V_MSG(uint64_t(count) * 8 > settings_files_bytes_left(file), ERR_FILE_CORRUPT, corrupt);
+	// Every entry takes at least its two lengths.
+	FAIL_COND_V_MSG(uint64_t(count) * 8 > budget.left, ERR_FILE_CORRUPT, corrupt);
 	LocalVector<uint8_t> bytes;
 	for (uint32_t i = 0; i < count; i++) {
 		const uint32_t name_length = file->get_32();
-		FAIL_COND_V_MSG(uint64_t(name_length) + 4 > settings_files_bytes_left(file), ERR_FILE_CORRUPT, corrupt);
+		FAIL_COND_V_MSG(!budget.take(4) || !budget.take(uint64_t(name_length) + 4), ERR_FILE_CORRUPT, corrupt);
 		bytes.resize(name_length);
 		file->get_buffer(bytes.ptr(), name_length);
 		String name;
 		name.append_utf8(reinterpret_cast<const char *>(bytes.ptr()), int64_t(name_length));
 
 		const uint32_t value_length = file->get_32();
-		FAIL_COND_V_MSG(value_length > INT32_MAX || value_length > settings_files_bytes_left(file), ERR_FILE_CORRUPT,
-				corrupt);
+		FAIL_COND_V_MSG(value_length > INT32_MAX || !budget.take(value_length), ERR_FILE_CORRUPT, corrupt);
 		bytes.resize(value_length);
 		file->get_buffer(bytes.ptr(), value_length);
 		Variant value;

@@ -201,6 +201,9 @@ TEST_F(ProjectSettingsFilesTest, TextLoadRecordsTheProjectFileTime) {
 // Reading the binary form.
 
 TEST_F(ProjectSettingsFilesTest, BinaryEntriesAreStoredAndUndecodableOnesSkipped) {
+	EXPECT_EQ(settings->load_settings_file(folder.text_at("none.binary")), ERR_FILE_NOT_FOUND);
+	mkdir(folder.at("folder.binary").c_str(), 0755);
+	EXPECT_EQ(settings->load_settings_file(folder.text_at("folder.binary")), ERR_FILE_CANT_OPEN);
 	EXPECT_EQ(load_binary(files_binary({})), OK);
 	EXPECT_TRUE(errors.empty());
 
