@@ -167,6 +167,26 @@ INPUT_SETTINGS_TEXTS = [
 ]
 
 
+def project_binary_seed():
+    """A project.binary: the magic, the entry count, then names and values after their lengths."""
+    entries = [("_custom_features", "pc"), ("application/config/name", "Seed"),
+               ("input/jump", {"deadzone": 0.5, "events": []}), ("display/window/size/viewport_width", 640)]
+    body = b""
+    for name, value in entries:
+        raw_name = name.encode("utf-8")
+        raw_value = encode(value)
+        body += struct.pack("<I", len(raw_name)) + raw_name + struct.pack("<I", len(raw_value)) + raw_value
+    return b"ECFG" + struct.pack("<I", len(entries)) + body
+
+
+PROJECT_TEXTS = [
+    "; Engine configuration file.\n\nconfig_version=5\n\n[application]\n\nconfig/name=\"Seed\"\n"
+    "config/features=PackedStringArray(\"4.5\")\n\n[autoload]\n\nHud=\"*res://hud.tscn\"\n",
+    "config_version=3\n[input]\njump=[1, 2]\n[a\\]b]\n\"quoted key\"={\"x\": Vector2(1, 2)}\n",
+    "config_version=4\n[application]\nboot_splash/fullsize=true\n",
+]
+
+
 def seeds():
     """Target name to list of (file name, bytes)."""
     encoded = [encode(v) for v in VALUES]
@@ -204,6 +224,8 @@ def seeds():
                                          ("cache_list", b"\x01" + b"1\na.txt::5::7\ndir/b.bin::9::11\n")],
         "fuzz_input_map_load": [(f"settings_{i}", t.encode()) for i, t in enumerate(INPUT_SETTINGS_TEXTS)],
         "fuzz_resource_remap": [(f"remap_{i}", t.encode()) for i, t in enumerate(REMAP_TEXTS)],
+        "fuzz_project_binary": [("project", project_binary_seed())],
+        "fuzz_project_text": [(f"project_{i}", t.encode()) for i, t in enumerate(PROJECT_TEXTS)],
         # First byte: bit 0 mounts replacing files, the rest picks how members are read back.
         "fuzz_pack_zip": [("archive_0", b"\x00" + zip_archive()), ("archive_1", b"\x07" + zip_archive())],
         "fuzz_b64_decode": [("padded_1", b"Zm9vYg=="), ("padded_2", b"Zm9vYmE="), ("whole", b"Zm9vYmFy"),

@@ -119,10 +119,6 @@ ProjectSettings::~ProjectSettings() {
 	}
 }
 
-void ProjectSettings::_bind_methods() {
-	ClassDB::add_signal(get_class_static(), MethodInfo("settings_changed"));
-}
-
 // Values.
 
 bool ProjectSettings::_set(const StringName &p_name, const Variant &p_value) {

@@ -8,15 +8,19 @@
 #include "core/string/ustring.h"
 #include "core/templates/hash_map.h"
 #include "core/templates/hash_set.h"
+#include "core/templates/list.h"
 #include "core/templates/local_vector.h"
 #include "core/templates/rb_map.h"
 #include "core/templates/vector.h"
+#include "core/variant/array.h"
 #include "core/variant/variant.h"
 
 #include <atomic>
 #include <cstdint>
 
 class Dictionary;
+template <class T>
+class TypedArray;
 
 // The process-wide table of named settings that every subsystem reads its configuration from. A
 // setting may carry variants for platforms, builds or project features under its name followed by
@@ -28,6 +32,7 @@ class Dictionary;
 // flush through the deferred "settings_changed" signal.
 class ProjectSettings : public Object {
 	OVCLASS(ProjectSettings, Object);
+	friend struct ProjectSettingsTestAccess;
 
 public:
 	// Orders below this mark settings the engine defines; settings created by storing start here.
@@ -84,6 +89,42 @@ private:
 	HashMap<StringName, AutoloadInfo> autoloads;
 	HashMap<StringName, String> global_groups;
 	String project_data_dir_name;
+	uint64_t last_save_time = 0; // Modification time of the project file when it was last read or saved.
+	Array global_class_list; // Dictionaries, one per global script class.
+	bool global_class_list_loaded = false; // The cache file was read, whether or not that worked.
+	HashMap<StringName, HashSet<StringName>> scene_groups_cache; // Group names by scene path.
+
+	// Settings files.
+	Error _load_settings_text(const String &p_path);
+	Error _load_settings_binary(const String &p_path);
+	// The binary file when it loads, else the text file.
+	Error _load_settings_text_or_binary(const String &p_text_path, const String &p_bin_path);
+	// Upgrades what a text file of an older config version left in the store.
+	void _convert_old_settings(int64_t p_config_version);
+	// Section name to its keys, both in writing order.
+	using SettingsSections = RBMap<String, List<String>>;
+	Error _save_settings_text(const String &p_path, const SettingsSections &p_sections,
+			const HashMap<String, Variant> &p_custom, const String &p_custom_features);
+	Error _save_settings_binary(const String &p_path, const SettingsSections &p_sections,
+			const HashMap<String, Variant> &p_custom, const String &p_custom_features);
+	// The value an entry line writes: the custom entry of that name, else the stored value.
+	Variant _value_to_save(const String &p_name, const HashMap<String, Variant> &p_custom) const;
+
+	// Project discovery.
+	Error _setup(const String &p_path, const String &p_main_pack, bool p_ignore_override);
+	// The project files, then (when they loaded and overrides are allowed) the override files in order.
+	Error _load_project_with_overrides(const String &p_text_path, const String &p_bin_path,
+			const Vector<String> &p_override_paths, bool p_ignore_override);
+	bool _overrides_disabled() const;
+	// Mounts the first pack found in or beside the executable or in the working folder; r_exec_dir
+	// receives the executable's folder.
+	bool _mount_pack_near_executable(String &r_exec_dir);
+	// The setting's value with its overrides, or the default when the store has no such setting.
+	Variant _setting_or(const char *p_name, const Variant &p_default) const;
+
+	// The script forms of the operations whose engine forms take more.
+	bool _load_resource_pack_bind(const String &p_pack, bool p_replace_files, int32_t p_offset);
+	TypedArray<Dictionary> _get_global_class_list_bind();
 
 	void _record_feature_overrides(const String &p_name);
 	void _mirror_stored_setting(const String &p_name, const Variant &p_value);
@@ -177,12 +218,66 @@ public:
 	String get_project_data_path() const;
 	String get_imported_files_path() const;
 
+	// Settings files.
+	// The highest "config_version" a text file may have, and the one every text file is written with.
+	static constexpr int32_t CONFIG_VERSION = 5;
+	// The order a custom entry of a save gets when the store has no setting of its name.
+	static constexpr int32_t NO_BUILTIN_ORDER_BASE = (1 << 28) - 1;
+	// A path ending in ".binary" in the binary form, any other in the text form.
+	Error load_settings_file(const String &p_path);
+	// Writes the settings that differ from their defaults to "project.orvel" in the resource root.
+	Error save();
+	// Writes a settings file: the custom entries, plus (when merging) every setting that differs from
+	// its default. The path's ending picks the form: ".orvel" or "override.cfg" text, ".binary" binary.
+	Error save_custom(const String &p_path, const HashMap<String, Variant> &p_custom = HashMap<String, Variant>(),
+			const Vector<String> &p_custom_features = Vector<String>(), bool p_merge_with_current = true);
+	// The script form: no custom entries or features, merging.
+	Error save_custom_bind(const String &p_path);
+	uint64_t get_last_saved_time() const { return last_save_time; }
+
+	// Project discovery.
+	// Finds the game (the main pack; a pack in or beside the executable or in the working folder; the
+	// platform's resource folder; the project folder p_path) and loads its settings and overrides.
+	// ERR_FILE_NOT_FOUND when no project file was found.
+	Error setup(const String &p_path, const String &p_main_pack, bool p_ignore_override = false);
+	// Mounts a pack so that "res://" reads from it. After start-up the global classes and resource ids
+	// of the pack are taken in too. The offset is where the pack starts in its file.
+	bool load_resource_pack(const String &p_pack, bool p_replace_files = true, int32_t p_offset = 0,
+			bool p_main_pack = false);
+	// Reads the global class list again and registers its classes with the script server.
+	void reload_global_class_list();
+
+	// Global script class list, kept in the project data folder.
+	// Typed to Dictionary. The first call reads the cache file; a failed read is reported once.
+	Array get_global_class_list();
+	// Writes the cache file (a failure is not reported) and keeps the list.
+	void store_global_class_list(const Array &p_classes);
+	String get_global_class_list_path() const;
+
+	// Scene groups cache: the groups of each scene, kept in the project data folder.
+	// Adds what the file holds; a missing or unreadable file changes nothing, silently.
+	void load_scene_groups_cache();
+	// Scenes without groups are left out; a failure is not reported.
+	void save_scene_groups_cache();
+	void add_scene_groups_cache(const StringName &p_path, const HashSet<StringName> &p_cache);
+	void remove_scene_groups_cache(const StringName &p_path);
+	const HashMap<StringName, HashSet<StringName>> &get_scene_groups_cache() const { return scene_groups_cache; }
+	String get_scene_groups_cache_path() const;
+
+	bool has_global_group(const StringName &p_name) const { return global_groups.has(p_name); }
+	// Autoload paths given as "uid://" become the paths the ids stand for.
+	void resolve_autoload_paths();
+
 	// Start-up state.
 	bool is_using_datapack() const { return using_datapack; }
 	bool is_project_loaded() const { return project_loaded; }
 
 	// Fatal when a store already exists.
 	ProjectSettings();
+	// A separate store, not the singleton and without engine defaults, filled from a settings file
+	// (see load_settings_file); on success its resource root is the file's folder. For reading another
+	// project's settings.
+	explicit ProjectSettings(const String &p_path);
 	~ProjectSettings() override;
 };
 

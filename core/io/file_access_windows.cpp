@@ -225,7 +225,10 @@ Error FileAccessWindows::resize(int64_t p_length) {
 
 void FileAccessWindows::flush() {
 	FAIL_NULL(f);
-	fflush(f);
+	// Buffered bytes that cannot be written are a write error too.
+	if (fflush(f) != 0) {
+		last_error = ERR_FILE_CANT_WRITE;
+	}
 }
 
 bool FileAccessWindows::file_exists(const String &p_name) {

@@ -94,8 +94,6 @@ void add_global_class_entries(const Array &p_entries) {
 
 } // namespace
 
-ScriptServer::ProjectClassListHooks ScriptServer::project_hooks;
-
 ScriptLanguage *ScriptServer::get_language(int p_idx) {
 	ScriptServerState &s = state();
 	MutexGuard<Mutex> guard(s.languages_mutex);
@@ -174,8 +172,8 @@ void ScriptServer::init_languages() {
 		}
 		settings->clear(LEGACY_SETTING);
 	}
-	if (project_hooks.get_global_class_list != nullptr) {
-		add_global_class_entries(project_hooks.get_global_class_list());
+	if (settings != nullptr) {
+		add_global_class_entries(settings->get_global_class_list());
 	}
 
 	const Vector<ScriptLanguage *> languages = collect_languages();
@@ -436,9 +434,13 @@ void ScriptServer::get_indirect_inheriters_list(const StringName &p_base_type, L
 }
 
 void ScriptServer::save_global_classes() {
+	ProjectSettings *settings = ProjectSettings::get_singleton();
+	if (settings == nullptr) {
+		return;
+	}
 	HashMap<StringName, String> icons;
-	if (project_hooks.get_global_class_list != nullptr) {
-		const Array current = project_hooks.get_global_class_list();
+	{
+		const Array current = settings->get_global_class_list();
 		for (int i = 0; i < current.size(); i++) {
 			if (current[i].get_type() != Variant::DICTIONARY) {
 				continue;
@@ -467,7 +469,5 @@ void ScriptServer::save_global_classes() {
 		entry["is_tool"] = record.is_tool;
 		list.push_back(entry);
 	}
-	if (project_hooks.store_global_class_list != nullptr) {
-		project_hooks.store_global_class_list(list);
-	}
+	settings->store_global_class_list(list);
 }

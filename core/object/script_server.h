@@ -5,7 +5,6 @@
 #include "core/string/string_name.h"
 #include "core/templates/local_vector.h"
 #include "core/templates/list.h"
-#include "core/variant/array.h"
 
 class ScriptBacktrace;
 class ScriptLanguage;
@@ -63,11 +62,4 @@ public:
 	// Writes the global classes to the project's list, keeping the icons it already records.
 	static void save_global_classes();
 
-	// Stand-in: how the server reaches the project's global class list until the project settings keep
-	// it. Unset hooks mean an empty list; tests fill them.
-	struct ProjectClassListHooks {
-		Array (*get_global_class_list)() = nullptr;
-		void (*store_global_class_list)(const Array &p_list) = nullptr;
-	};
-	static ProjectClassListHooks project_hooks;
 };

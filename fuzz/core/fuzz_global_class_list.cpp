@@ -1,7 +1,10 @@
 #include "core/object/script_server.h"
 
+#include "core/config/project_settings.h"
+
 #include "core/object/object.h"
 #include "core/os/atomic_flag.h"
+#include "core/os/memory.h"
 #include "core/string/print_string.h"
 #include "core/variant/dictionary.h"
 #include "fuzz/core/fuzz_byte_reader.h"
@@ -19,11 +22,6 @@ namespace {
 
 const char *const NAMES[] = { "A", "B", "C", "D", "a", "Node", "", "E" };
 constexpr int NAME_COUNT = int(sizeof(NAMES) / sizeof(NAMES[0]));
-
-Array &current_list() {
-	static Array list;
-	return list;
-}
 
 Variant name_value(FuzzByteReader &p_reader) {
 	const uint8_t pick = p_reader.take<uint8_t>();
@@ -69,8 +67,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 	fuzz_start_engine();
 	Object::initialize_class();
 	fuzz_clean_up_classes_at_exit();
-	// Refused entries are reported; the reports are not what is tested here.
-	ScriptServer::project_hooks.get_global_class_list = []() { return current_list(); };
+	// The list lives in the settings store: its cache file is looked for once, in a folder that does
+	// not exist, and every later store keeps the list without a file. Refused entries are reported;
+	// the reports are not what is tested here.
+	ProjectSettings *settings = memnew(ProjectSettings);
+	settings->set_resource_path("/nonexistent-orvel-fuzz-project");
+	settings->get_global_class_list();
 	return 0;
 }
 
@@ -80,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	for (int i = 0; i < 64 && reader.more(); i++) {
 		list.push_back(make_entry(reader));
 	}
-	current_list() = list;
+	ProjectSettings::get_singleton()->store_global_class_list(list);
 	ScriptServer::init_languages();
 
 	// Later updates from the running project, through the same entry point.
@@ -107,6 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	}
 
 	ScriptServer::finish_languages();
-	current_list() = Array();
+	ProjectSettings::get_singleton()->store_global_class_list(Array());
 	return 0;
 }

@@ -4,6 +4,7 @@
 #include "core/os/thread.h"
 #include "core/variant/dictionary.h"
 #include "tests/core/config/project_settings_test_support.h"
+#include "tests/core/io/file_access_test_support.h"
 #include "tests/core/object/object_test_access.h"
 #include "tests/core/object/script_test_stubs.h"
 #include "tests/core/object/test_worker_thread_pool_support.h"
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -41,7 +43,6 @@ protected:
 
 	void SetUp() override {
 		ensure_object_model_ready();
-		ScriptServer::project_hooks = ScriptServer::ProjectClassListHooks();
 	}
 	void TearDown() override {
 		if (ScriptServer::are_languages_initialized()) {
@@ -52,7 +53,6 @@ protected:
 			memdelete(language);
 		}
 		ScriptServer::global_classes_clear();
-		ScriptServer::project_hooks = ScriptServer::ProjectClassListHooks();
 	}
 
 	ScriptLanguageStub *make(const String &p_name, const String &p_extension, const String &p_type) {
@@ -332,16 +332,16 @@ TEST_F(ScriptServerTest, RemovalByPathTakesTheFirstAddedOnly) {
 	EXPECT_EQ(names_of(inheriters), (std::vector<std::string>{ "Second" }));
 }
 
-// The project's list as the hooks see it.
-struct ProjectStore {
-	static Array &list() {
-		static Array stored;
-		return stored;
-	}
-	static void install() {
-		list() = Array();
-		ScriptServer::project_hooks.get_global_class_list = []() { return list(); };
-		ScriptServer::project_hooks.store_global_class_list = [](const Array &p_list) { list() = p_list; };
+// A settings store whose project data folder is a fresh folder, so that the global class list is the
+// project's cache file there.
+struct ScriptServerProject {
+	IoTempFolder folder;
+	ProjectSettingsScope settings;
+
+	ScriptServerProject() {
+		settings->set_resource_path(folder.text());
+		settings->update_project_data_dir_name();
+		mkdir(folder.at(".orvel").c_str(), 0755);
 	}
 };
 
@@ -359,15 +359,17 @@ Dictionary entry(const char *p_class, const char *p_base, bool p_with_tool = tru
 }
 
 TEST_F(ScriptServerTest, StartUpReadsTheLegacySettingAndTheListSkippingIncompleteEntries) {
-	ProjectStore::install();
-	ProjectSettingsScope settings;
+	ScriptServerProject project;
+	ProjectSettingsScope &settings = project.settings;
 	Array legacy;
 	legacy.push_back(entry("Legacy", "Node"));
 	legacy.push_back(entry("NoTool", "Node", false));
 	legacy.push_back(42);
 	settings->set_setting("_global_script_classes", legacy);
-	ProjectStore::list().push_back(entry("Listed", "Legacy"));
-	ProjectStore::list().push_back("not a dictionary");
+	Array listed;
+	listed.push_back(entry("Listed", "Legacy"));
+	listed.push_back("not a dictionary");
+	settings->store_global_class_list(listed);
 
 	ScriptServer::init_languages();
 	EXPECT_TRUE(ScriptServer::is_global_class("Legacy"));
@@ -381,15 +383,17 @@ TEST_F(ScriptServerTest, StartUpReadsTheLegacySettingAndTheListSkippingIncomplet
 }
 
 TEST_F(ScriptServerTest, SavingKeepsKnownIconsAndSortsByClass) {
-	ProjectStore::install();
+	ScriptServerProject project;
 	Dictionary with_icon = entry("Beta", "Node");
 	with_icon["icon"] = "res://beta.svg";
-	ProjectStore::list().push_back(with_icon);
+	Array listed;
+	listed.push_back(with_icon);
+	project.settings->store_global_class_list(listed);
 	add("Beta", "Node");
 	add("Alpha", "Node");
 
 	ScriptServer::save_global_classes();
-	const Array saved = ProjectStore::list();
+	const Array saved = project.settings->get_global_class_list();
 	ASSERT_EQ(saved.size(), 2);
 	const Dictionary first = saved[0];
 	const Dictionary second = saved[1];
@@ -403,6 +407,31 @@ TEST_F(ScriptServerTest, SavingKeepsKnownIconsAndSortsByClass) {
 		key_names.push_back(server_narrow(keys[i]));
 	}
 	EXPECT_EQ(key_names, (std::vector<std::string>{ "class", "language", "path", "base", "icon", "is_abstract", "is_tool" }));
+}
+
+TEST_F(ScriptServerTest, StartUpRegistersTheClassesOfTheProjectCacheFile) {
+	ScriptServerProject project;
+	ASSERT_TRUE(write_native_file(project.folder.at(".orvel/global_script_class_cache.cfg"),
+			"list=[{\n\"class\": &\"Player\",\n\"language\": &\"StubLang\",\n\"path\": \"res://player.stub\",\n"
+			"\"base\": &\"Node\",\n\"icon\": \"\",\n\"is_abstract\": true,\n\"is_tool\": false\n}, "
+			"{\n\"class\": &\"NoPath\"\n}]\n"));
+	ScriptServer::init_languages();
+	EXPECT_TRUE(ScriptServer::is_global_class("Player"));
+	EXPECT_FALSE(ScriptServer::is_global_class("NoPath"));
+	EXPECT_EQ(server_narrow(ScriptServer::get_global_class_path("Player")), "res://player.stub");
+	EXPECT_EQ(server_narrow(ScriptServer::get_global_class_base("Player")), "Node");
+	EXPECT_TRUE(ScriptServer::is_global_class_abstract("Player"));
+}
+
+TEST_F(ScriptServerTest, StartUpWithoutTheCacheFileReportsOnce) {
+	ScriptServerProject project;
+	ErrorCapture errors;
+	ScriptServer::init_languages();
+	ScriptServer::finish_languages();
+	ScriptServer::init_languages();
+	ASSERT_EQ(errors.count(), 1u);
+	EXPECT_EQ(errors.last().error, "Could not load global script cache.");
+	EXPECT_EQ(errors.last().function, "get_global_class_list");
 }
 
 // Exit-time teardown: error reports keep capturing backtraces while the process tears its static data
