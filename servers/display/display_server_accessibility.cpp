@@ -7,29 +7,34 @@
 
 RID DisplayServer::accessibility_create_element(
 		DisplayServerEnums::WindowID p_window_id, DisplayServerEnums::AccessibilityRole p_role) {
-	AccessibilityServer *server = AccessibilityServer::get_singleton();
-	return server ? server->create_element(p_window_id, AccessibilityServer::AccessibilityRole(p_role)) : RID();
+	if (AccessibilityServer *server = AccessibilityServer::get_singleton()) {
+		return server->create_element(p_window_id, AccessibilityServer::AccessibilityRole(p_role));
+	}
+	return RID();
 }
 
 RID DisplayServer::accessibility_create_sub_element(
 		const RID &p_parent_rid, DisplayServerEnums::AccessibilityRole p_role, int32_t p_insert_pos) {
-	AccessibilityServer *server = AccessibilityServer::get_singleton();
-	return server
-			? server->create_sub_element(p_parent_rid, AccessibilityServer::AccessibilityRole(p_role), p_insert_pos)
-			: RID();
+	if (AccessibilityServer *server = AccessibilityServer::get_singleton()) {
+		return server->create_sub_element(p_parent_rid, AccessibilityServer::AccessibilityRole(p_role), p_insert_pos);
+	}
+	return RID();
 }
 
 RID DisplayServer::accessibility_create_sub_text_edit_elements(const RID &p_parent_rid, const RID &p_shaped_text,
 		float p_min_height, int32_t p_insert_pos, bool p_is_last_line) {
-	AccessibilityServer *server = AccessibilityServer::get_singleton();
-	return server ? server->create_sub_text_edit_elements(
-							p_parent_rid, p_shaped_text, p_min_height, p_insert_pos, p_is_last_line)
-				  : RID();
+	if (AccessibilityServer *server = AccessibilityServer::get_singleton()) {
+		return server->create_sub_text_edit_elements(
+				p_parent_rid, p_shaped_text, p_min_height, p_insert_pos, p_is_last_line);
+	}
+	return RID();
 }
 
 bool DisplayServer::accessibility_has_element(const RID &p_id) const {
-	AccessibilityServer *server = AccessibilityServer::get_singleton();
-	return server ? server->has_element(p_id) : false;
+	if (AccessibilityServer *server = AccessibilityServer::get_singleton()) {
+		return server->has_element(p_id);
+	}
+	return false;
 }
 
 void DisplayServer::accessibility_free_element(const RID &p_id) {
@@ -45,8 +50,10 @@ void DisplayServer::accessibility_element_set_meta(const RID &p_id, const Varian
 }
 
 Variant DisplayServer::accessibility_element_get_meta(const RID &p_id) const {
-	AccessibilityServer *server = AccessibilityServer::get_singleton();
-	return server ? server->element_get_meta(p_id) : Variant();
+	if (AccessibilityServer *server = AccessibilityServer::get_singleton()) {
+		return server->element_get_meta(p_id);
+	}
+	return Variant();
 }
 
 void DisplayServer::accessibility_update_if_active(const Callable &p_callable) {
@@ -56,8 +63,10 @@ void DisplayServer::accessibility_update_if_active(const Callable &p_callable) {
 }
 
 RID DisplayServer::accessibility_get_window_root(DisplayServerEnums::WindowID p_window_id) const {
-	AccessibilityServer *server = AccessibilityServer::get_singleton();
-	return server ? server->get_window_root(p_window_id) : RID();
+	if (AccessibilityServer *server = AccessibilityServer::get_singleton()) {
+		return server->get_window_root(p_window_id);
+	}
+	return RID();
 }
 
 void DisplayServer::accessibility_update_set_focus(const RID &p_id) {
