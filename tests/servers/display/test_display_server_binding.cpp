@@ -329,7 +329,9 @@ const char *const display_binding_expected[] = {
 
 std::string display_binding_type(const PropertyInfo &p_info) {
 	if (p_info.usage & (PROPERTY_USAGE_CLASS_IS_ENUM | PROPERTY_USAGE_CLASS_IS_BITFIELD)) {
-		const std::string name = display_binding_text(String(p_info.class_name));
+		// Enumerations and bit sets travel as integers.
+		const std::string name =
+				(p_info.type == Variant::INT ? "" : "!") + display_binding_text(String(p_info.class_name));
 		return (p_info.usage & PROPERTY_USAGE_CLASS_IS_BITFIELD) ? "BitField<" + name + ">" : name;
 	}
 	if (p_info.hint == PROPERTY_HINT_INT_IS_OBJECTID) {
