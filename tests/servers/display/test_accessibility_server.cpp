@@ -7,10 +7,10 @@
 #include "core/object/class_db.h"
 #include "core/object/message_queue.h"
 #include "core/object/method_bind.h"
-#include "core/string/narrow_string.h"
 #include "core/templates/list.h"
 #include "servers/display/accessibility_server_dummy.h"
 
+#include "tests/servers/display/bound_method_description.h"
 #include "tests/servers/display/display_test_servers.h"
 #include "tests/support/bound_method_call.h"
 #include "tests/support/error_capture.h"
@@ -152,17 +152,94 @@ TEST_F(AccessibilityServerTest, TheDummyAcceptsEverythingAndKeepsNothing) {
 	EXPECT_EQ(AccessibilityServer::get_singleton(), nullptr);
 }
 
-std::string accessibility_binding_text(const String &p_text) {
-	return p_text.to_utf8_bytes().get_data();
-}
+// Every operation but the window hooks and the activation handshake, in slot order, written from the
+// interface's table.
+const char *const accessibility_binding_expected[] = {
+	"is_supported() -> bool const",
+	"create_element(int, AccessibilityServer.AccessibilityRole) -> RID",
+	"create_sub_element(RID, AccessibilityServer.AccessibilityRole, int=-1) -> RID",
+	"create_sub_text_edit_elements(RID, RID, float, int=-1, bool=false) -> RID",
+	"has_element(RID) -> bool const",
+	"free_element(RID)",
+	"element_set_meta(RID, Variant)",
+	"element_get_meta(RID) -> Variant const",
+	"_update_if_active(Callable)",
+	"get_window_root(int) -> RID const",
+	"update_set_focus(RID)",
+	"set_window_rect(int, Rect2, Rect2)",
+	"set_window_focused(int, bool)",
+	"update_set_role(RID, AccessibilityServer.AccessibilityRole)",
+	"update_set_name(RID, String)",
+	"update_set_braille_label(RID, String)",
+	"update_set_braille_role_description(RID, String)",
+	"update_set_extra_info(RID, String)",
+	"update_set_description(RID, String)",
+	"update_set_value(RID, String)",
+	"update_set_tooltip(RID, String)",
+	"update_set_bounds(RID, Rect2)",
+	"update_set_transform(RID, Transform2D)",
+	"update_add_child(RID, RID)",
+	"update_add_related_controls(RID, RID)",
+	"update_add_related_details(RID, RID)",
+	"update_add_related_described_by(RID, RID)",
+	"update_add_related_flow_to(RID, RID)",
+	"update_add_related_labeled_by(RID, RID)",
+	"update_add_related_radio_group(RID, RID)",
+	"update_set_active_descendant(RID, RID)",
+	"update_set_next_on_line(RID, RID)",
+	"update_set_previous_on_line(RID, RID)",
+	"update_set_member_of(RID, RID)",
+	"update_set_in_page_link_target(RID, RID)",
+	"update_set_error_message(RID, RID)",
+	"update_set_live(RID, AccessibilityServer.AccessibilityLiveMode)",
+	"update_add_action(RID, AccessibilityServer.AccessibilityAction, Callable)",
+	"update_add_custom_action(RID, int, String)",
+	"update_set_table_row_count(RID, int)",
+	"update_set_table_column_count(RID, int)",
+	"update_set_table_row_index(RID, int)",
+	"update_set_table_column_index(RID, int)",
+	"update_set_table_cell_position(RID, int, int)",
+	"update_set_table_cell_span(RID, int, int)",
+	"update_set_list_item_count(RID, int)",
+	"update_set_list_item_index(RID, int)",
+	"update_set_list_item_level(RID, int)",
+	"update_set_list_item_selected(RID, bool)",
+	"update_set_list_item_expanded(RID, bool)",
+	"update_set_popup_type(RID, AccessibilityServer.AccessibilityPopupType)",
+	"update_set_checked(RID, bool)",
+	"update_set_num_value(RID, float)",
+	"update_set_num_range(RID, float, float)",
+	"update_set_num_step(RID, float)",
+	"update_set_num_jump(RID, float)",
+	"update_set_scroll_x(RID, float)",
+	"update_set_scroll_x_range(RID, float, float)",
+	"update_set_scroll_y(RID, float)",
+	"update_set_scroll_y_range(RID, float, float)",
+	"update_set_text_decorations(RID, bool, bool, bool, Color=Color(0, 0, 0, 1))",
+	"update_set_text_align(RID, HorizontalAlignment)",
+	"update_set_text_selection(RID, RID, int, RID, int)",
+	"update_set_flag(RID, AccessibilityServer.AccessibilityFlags, bool)",
+	"update_set_classname(RID, String)",
+	"update_set_placeholder(RID, String)",
+	"update_set_language(RID, String)",
+	"update_set_text_orientation(RID, bool)",
+	"update_set_list_orientation(RID, bool)",
+	"update_set_shortcut(RID, String)",
+	"update_set_url(RID, String)",
+	"update_set_role_description(RID, String)",
+	"update_set_state_description(RID, String)",
+	"update_set_color_value(RID, Color)",
+	"update_set_background_color(RID, Color)",
+	"update_set_foreground_color(RID, Color)",
+};
 
 TEST_F(AccessibilityServerTest, TheBindingLeavesOutTheWindowHooks) {
 	EXPECT_TRUE(ClassDB::is_abstract("AccessibilityServer"));
-	List<MethodInfo> methods;
-	ClassDB::get_method_list("AccessibilityServer", &methods, true);
-	EXPECT_EQ(methods.size(), 76);
-	EXPECT_EQ(accessibility_binding_text(methods.front()->get().name), "is_supported");
-	EXPECT_EQ(accessibility_binding_text(methods.back()->get().name), "update_set_foreground_color");
+	const std::vector<std::string> described = describe_bound_methods("AccessibilityServer");
+	const std::vector<std::string> expected(
+			std::begin(accessibility_binding_expected), std::end(accessibility_binding_expected));
+	ASSERT_EQ(expected.size(), 76u);
+	EXPECT_EQ(described, expected);
 	const char *const unbound[] = { "window_create", "window_destroy", "set_window_callbacks",
 		"window_activation_completed", "window_deactivation_completed", "update_if_active" };
 	for (const char *name : unbound) {

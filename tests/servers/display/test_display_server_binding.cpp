@@ -6,9 +6,9 @@
 
 #include "core/object/class_db.h"
 #include "core/object/method_bind.h"
-#include "core/string/narrow_string.h"
 #include "core/templates/list.h"
 
+#include "tests/servers/display/bound_method_description.h"
 #include "tests/servers/display/display_test_servers.h"
 #include "tests/support/bound_method_call.h"
 
@@ -18,10 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::string display_binding_text(const String &p_text) {
-	return p_text.to_utf8_bytes().get_data();
-}
 
 // The bound operations in binding order, written from the script interface's lists: name, argument
 // types with "=default" on defaulted ones, "-> result" and "const". Enumerations read
@@ -327,73 +323,6 @@ const char *const display_binding_expected[] = {
 	"pip_mode_set_auto_enter_on_background(bool, int=0)",
 };
 
-std::string display_binding_type(const PropertyInfo &p_info) {
-	if (p_info.usage & (PROPERTY_USAGE_CLASS_IS_ENUM | PROPERTY_USAGE_CLASS_IS_BITFIELD)) {
-		// Enumerations and bit sets travel as integers.
-		const std::string name =
-				(p_info.type == Variant::INT ? "" : "!") + display_binding_text(String(p_info.class_name));
-		return (p_info.usage & PROPERTY_USAGE_CLASS_IS_BITFIELD) ? "BitField<" + name + ">" : name;
-	}
-	if (p_info.hint == PROPERTY_HINT_INT_IS_OBJECTID) {
-		return "ObjectID";
-	}
-	switch (p_info.type) {
-		case Variant::NIL:
-			return "Variant";
-		case Variant::OBJECT:
-			return display_binding_text(String(p_info.class_name));
-		case Variant::ARRAY:
-			return p_info.hint == PROPERTY_HINT_ARRAY_TYPE ? "Array[" + display_binding_text(p_info.hint_string) + "]"
-														   : "Array";
-		default:
-			return display_binding_text(Variant::get_type_name(p_info.type));
-	}
-}
-
-// Renders a default so that its stored type shows: floats keep a decimal point.
-std::string display_binding_default(const Variant &p_value) {
-	switch (p_value.get_type()) {
-		case Variant::NIL:
-			return "null";
-		case Variant::INT:
-			return std::to_string(int64_t(p_value));
-		case Variant::FLOAT: {
-			const std::string text = display_binding_text(String::num(double(p_value)));
-			return text.find('.') == std::string::npos ? text + ".0" : text;
-		}
-		case Variant::BOOL:
-			return bool(p_value) ? "true" : "false";
-		case Variant::CALLABLE:
-			return Callable(p_value).is_null() ? "Callable()" : "?";
-		case Variant::RECT2:
-			return Rect2(p_value) == Rect2() ? "Rect2()" : "?";
-		case Variant::VECTOR2:
-			return Vector2(p_value) == Vector2() ? "Vector2()" : "?";
-		default:
-			return "?" + display_binding_text(p_value.stringify());
-	}
-}
-
-std::string display_binding_describe(MethodBind *p_bind) {
-	std::string text = display_binding_text(String(p_bind->get_name())) + "(";
-	const int count = p_bind->get_argument_count();
-	for (int i = 0; i < count; i++) {
-		text += i > 0 ? ", " : "";
-		text += display_binding_type(p_bind->get_argument_info(i));
-		if (p_bind->has_default_argument(i)) {
-			text += "=" + display_binding_default(p_bind->get_default_argument(i));
-		}
-	}
-	text += ")";
-	if (p_bind->has_return()) {
-		text += " -> " + display_binding_type(p_bind->get_return_info());
-	}
-	if (p_bind->is_const()) {
-		text += " const";
-	}
-	return text;
-}
-
 // Records what the bound calls under test deliver to the operations.
 class BindingTestDisplayServer : public ScreenTestDisplayServer {
 public:
@@ -488,10 +417,10 @@ TEST_F(DisplayServerBindingTest, EveryOperationIsBoundWithItsTypesDefaultsAndCon
 		MethodBind *bind = ClassDB::get_method("DisplayServer", method->get().name);
 		ASSERT_NE(bind, nullptr);
 		EXPECT_EQ(bind->get_instance_class(), StringName("DisplayServer"))
-				<< display_binding_text(String(bind->get_name()));
+				<< bound_method_text(String(bind->get_name()));
 		EXPECT_EQ(bind->get_hint_flags() & ~uint32_t(METHOD_FLAG_CONST), uint32_t(METHOD_FLAGS_DEFAULT))
-				<< display_binding_text(String(bind->get_name()));
-		described.push_back(display_binding_describe(bind));
+				<< bound_method_text(String(bind->get_name()));
+		described.push_back(describe_bound_method(bind));
 	}
 	const std::vector<std::string> expected(std::begin(display_binding_expected), std::end(display_binding_expected));
 	ASSERT_EQ(expected.size(), 289u);
@@ -579,7 +508,7 @@ TEST_F(DisplayServerBindingTest, OlderSignaturesAppendTheMissingArgument) {
 					ClassDB::get_method_compatibility_hashes(
 							"DisplayServer", "accessibility_create_sub_text_edit_elements")[0]);
 	ASSERT_NE(compat, nullptr);
-	EXPECT_EQ(display_binding_describe(compat),
+	EXPECT_EQ(describe_bound_method(compat),
 			"accessibility_create_sub_text_edit_elements(RID, RID, float, int=-1) -> RID");
 	memdelete(display);
 }
@@ -597,7 +526,7 @@ TEST_F(DisplayServerBindingTest, ConstantsCarryTheirEnumerationsAndValues) {
 	EXPECT_EQ(features.size(), 36);
 	for (const List<StringName>::Element *feature = features.front(); feature; feature = feature->next()) {
 		EXPECT_NE(ClassDB::get_integer_constant("DisplayServer", feature->get()), 17)
-				<< display_binding_text(String(feature->get()));
+				<< bound_method_text(String(feature->get()));
 	}
 
 	const struct {
@@ -637,7 +566,7 @@ TEST_F(DisplayServerBindingTest, ConstantsCarryTheirEnumerationsAndValues) {
 	ClassDB::get_enum_list("DisplayServer", &enums, true);
 	std::vector<std::string> enum_names;
 	for (const List<StringName>::Element *e = enums.front(); e; e = e->next()) {
-		enum_names.push_back(display_binding_text(String(e->get())));
+		enum_names.push_back(bound_method_text(String(e->get())));
 	}
 	EXPECT_EQ(enum_names,
 			(std::vector<std::string>{ "Feature", "AccessibilityRole", "AccessibilityPopupType", "AccessibilityFlags",
