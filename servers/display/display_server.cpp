@@ -117,10 +117,6 @@ DisplayServer::~DisplayServer() {
 	singleton = nullptr;
 }
 
-void DisplayServer::_bind_methods() {
-	// The script binding comes with the display server's script interface.
-}
-
 // Identity, icons and the event pump.
 
 void DisplayServer::set_native_icon(const String &p_filename) {

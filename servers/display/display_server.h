@@ -2,8 +2,10 @@
 
 #include "core/input/input_enums.h"
 #include "core/math/color.h"
+#include "core/math/math_defs.h"
 #include "core/math/rect2.h"
 #include "core/math/rect2i.h"
+#include "core/math/transform_2d.h"
 #include "core/math/vector2.h"
 #include "core/math/vector2i.h"
 #include "core/math/vector3i.h"
@@ -59,6 +61,18 @@ protected:
 	LocalVector<ObjectID> additional_outputs;
 
 	static void _bind_methods();
+	static void _bind_compatibility_methods();
+
+	// The older signatures scripts may still call: the window or the last-line flag appended.
+	Error _file_dialog_show_bind_compat(const String &p_title, const String &p_current_directory,
+			const String &p_filename, bool p_show_hidden, DisplayServerEnums::FileDialogMode p_mode,
+			const Vector<String> &p_filters, const Callable &p_callback);
+	Error _file_dialog_with_options_show_bind_compat(const String &p_title, const String &p_current_directory,
+			const String &p_root, const String &p_filename, bool p_show_hidden,
+			DisplayServerEnums::FileDialogMode p_mode, const Vector<String> &p_filters,
+			const TypedArray<Dictionary> &p_options, const Callable &p_callback);
+	RID _accessibility_create_sub_text_edit_elements_bind_compat(
+			const RID &p_parent_rid, const RID &p_shaped_text, float p_min_height, int32_t p_insert_pos);
 
 public:
 	typedef DisplayServerEnums::WindowID WindowID;
@@ -426,6 +440,93 @@ public:
 	virtual int32_t accessibility_should_reduce_animation() const;
 	virtual int32_t accessibility_should_reduce_transparency() const;
 	virtual int32_t accessibility_screen_reader_active() const;
+
+	// Accessibility elements, forwarded to the accessibility server under the same names without
+	// "accessibility_". Without an accessibility server each call does nothing and returns the empty
+	// value. The decorations forward passes opaque black as the decoration colour.
+	virtual RID accessibility_create_element(
+			DisplayServerEnums::WindowID p_window_id, DisplayServerEnums::AccessibilityRole p_role);
+	virtual RID accessibility_create_sub_element(
+			const RID &p_parent_rid, DisplayServerEnums::AccessibilityRole p_role, int32_t p_insert_pos = -1);
+	virtual RID accessibility_create_sub_text_edit_elements(const RID &p_parent_rid, const RID &p_shaped_text,
+			float p_min_height, int32_t p_insert_pos = -1, bool p_is_last_line = false);
+	virtual bool accessibility_has_element(const RID &p_id) const;
+	virtual void accessibility_free_element(const RID &p_id);
+	virtual void accessibility_element_set_meta(const RID &p_id, const Variant &p_meta);
+	virtual Variant accessibility_element_get_meta(const RID &p_id) const;
+	virtual void accessibility_update_if_active(const Callable &p_callable);
+	virtual RID accessibility_get_window_root(DisplayServerEnums::WindowID p_window_id) const;
+	virtual void accessibility_update_set_focus(const RID &p_id);
+	virtual void accessibility_set_window_rect(
+			DisplayServerEnums::WindowID p_window_id, const Rect2 &p_rect_out, const Rect2 &p_rect_in);
+	virtual void accessibility_set_window_focused(DisplayServerEnums::WindowID p_window_id, bool p_focused);
+	virtual void accessibility_update_set_role(const RID &p_id, DisplayServerEnums::AccessibilityRole p_role);
+	virtual void accessibility_update_set_name(const RID &p_id, const String &p_name);
+	virtual void accessibility_update_set_extra_info(const RID &p_id, const String &p_extra_info);
+	virtual void accessibility_update_set_description(const RID &p_id, const String &p_description);
+	virtual void accessibility_update_set_value(const RID &p_id, const String &p_value);
+	virtual void accessibility_update_set_tooltip(const RID &p_id, const String &p_tooltip);
+	virtual void accessibility_update_set_bounds(const RID &p_id, const Rect2 &p_rect);
+	virtual void accessibility_update_set_transform(const RID &p_id, const Transform2D &p_transform);
+	virtual void accessibility_update_add_child(const RID &p_id, const RID &p_other_id);
+	virtual void accessibility_update_add_related_controls(const RID &p_id, const RID &p_other_id);
+	virtual void accessibility_update_add_related_details(const RID &p_id, const RID &p_other_id);
+	virtual void accessibility_update_add_related_described_by(const RID &p_id, const RID &p_other_id);
+	virtual void accessibility_update_add_related_flow_to(const RID &p_id, const RID &p_other_id);
+	virtual void accessibility_update_add_related_labeled_by(const RID &p_id, const RID &p_other_id);
+	virtual void accessibility_update_add_related_radio_group(const RID &p_id, const RID &p_other_id);
+	virtual void accessibility_update_set_active_descendant(const RID &p_id, const RID &p_other_id);
+	virtual void accessibility_update_set_next_on_line(const RID &p_id, const RID &p_other_id);
+	virtual void accessibility_update_set_previous_on_line(const RID &p_id, const RID &p_other_id);
+	virtual void accessibility_update_set_member_of(const RID &p_id, const RID &p_other_id);
+	virtual void accessibility_update_set_in_page_link_target(const RID &p_id, const RID &p_other_id);
+	virtual void accessibility_update_set_error_message(const RID &p_id, const RID &p_other_id);
+	virtual void accessibility_update_set_live(const RID &p_id, DisplayServerEnums::AccessibilityLiveMode p_live);
+	virtual void accessibility_update_add_action(
+			const RID &p_id, DisplayServerEnums::AccessibilityAction p_action, const Callable &p_callable);
+	virtual void accessibility_update_add_custom_action(
+			const RID &p_id, int32_t p_action_id, const String &p_action_description);
+	virtual void accessibility_update_set_table_row_count(const RID &p_id, int32_t p_row_count);
+	virtual void accessibility_update_set_table_column_count(const RID &p_id, int32_t p_column_count);
+	virtual void accessibility_update_set_table_row_index(const RID &p_id, int32_t p_row_index);
+	virtual void accessibility_update_set_table_column_index(const RID &p_id, int32_t p_column_index);
+	virtual void accessibility_update_set_table_cell_position(const RID &p_id, int32_t p_row, int32_t p_column);
+	virtual void accessibility_update_set_table_cell_span(const RID &p_id, int32_t p_row, int32_t p_column);
+	virtual void accessibility_update_set_list_item_count(const RID &p_id, int32_t p_count);
+	virtual void accessibility_update_set_list_item_index(const RID &p_id, int32_t p_index);
+	virtual void accessibility_update_set_list_item_level(const RID &p_id, int32_t p_level);
+	virtual void accessibility_update_set_list_item_selected(const RID &p_id, bool p_selected);
+	virtual void accessibility_update_set_list_item_expanded(const RID &p_id, bool p_expanded);
+	virtual void accessibility_update_set_popup_type(
+			const RID &p_id, DisplayServerEnums::AccessibilityPopupType p_popup);
+	virtual void accessibility_update_set_checked(const RID &p_id, bool p_checked);
+	virtual void accessibility_update_set_num_value(const RID &p_id, double p_position);
+	virtual void accessibility_update_set_num_range(const RID &p_id, double p_min, double p_max);
+	virtual void accessibility_update_set_num_step(const RID &p_id, double p_step);
+	virtual void accessibility_update_set_num_jump(const RID &p_id, double p_jump);
+	virtual void accessibility_update_set_scroll_x(const RID &p_id, double p_position);
+	virtual void accessibility_update_set_scroll_x_range(const RID &p_id, double p_min, double p_max);
+	virtual void accessibility_update_set_scroll_y(const RID &p_id, double p_position);
+	virtual void accessibility_update_set_scroll_y_range(const RID &p_id, double p_min, double p_max);
+	virtual void accessibility_update_set_text_decorations(
+			const RID &p_id, bool p_underline, bool p_strikethrough, bool p_overline);
+	virtual void accessibility_update_set_text_align(const RID &p_id, HorizontalAlignment p_align);
+	virtual void accessibility_update_set_text_selection(const RID &p_id, const RID &p_text_start_id,
+			int32_t p_start_char, const RID &p_text_end_id, int32_t p_end_char);
+	virtual void accessibility_update_set_flag(
+			const RID &p_id, DisplayServerEnums::AccessibilityFlags p_flag, bool p_value);
+	virtual void accessibility_update_set_classname(const RID &p_id, const String &p_classname);
+	virtual void accessibility_update_set_placeholder(const RID &p_id, const String &p_placeholder);
+	virtual void accessibility_update_set_language(const RID &p_id, const String &p_language);
+	virtual void accessibility_update_set_text_orientation(const RID &p_id, bool p_vertical);
+	virtual void accessibility_update_set_list_orientation(const RID &p_id, bool p_vertical);
+	virtual void accessibility_update_set_shortcut(const RID &p_id, const String &p_shortcut);
+	virtual void accessibility_update_set_url(const RID &p_id, const String &p_url);
+	virtual void accessibility_update_set_role_description(const RID &p_id, const String &p_role_description);
+	virtual void accessibility_update_set_state_description(const RID &p_id, const String &p_state_description);
+	virtual void accessibility_update_set_color_value(const RID &p_id, const Color &p_color);
+	virtual void accessibility_update_set_background_color(const RID &p_id, const Color &p_color);
+	virtual void accessibility_update_set_foreground_color(const RID &p_id, const Color &p_color);
 
 	// Additional outputs keep the frame loop drawing while no window can be drawn.
 	void register_additional_output(Object *p_output);

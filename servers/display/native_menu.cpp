@@ -4,9 +4,9 @@
 #include "core/math/vector2.h"
 #include "core/math/vector2i.h"
 #include "core/object/method_bind_typed.h"
+#include "servers/display/display_bound_enum_names.h"
 #include "servers/display/texture_2d.h"
 
-OV_BIND_ENUM(Key)
 OV_BIND_ENUM(NativeMenu::Feature)
 OV_BIND_ENUM(NativeMenu::SystemMenus)
 

@@ -2,10 +2,19 @@
 
 #include "servers/display/display_server_headless.h"
 #include "servers/display/native_menu.h"
+#include "servers/display/register_display_types.h"
 
 #include "tests/core/object/object_test_access.h"
 
 #include <vector>
+
+// The display classes are registered once per process, as start-up does; tests that read or call
+// their bindings ask for it first.
+inline void ensure_display_types_registered() {
+	ensure_object_model_ready();
+	static const bool registered = (register_display_types(), true);
+	(void)registered;
+}
 
 // A display server whose screens, scales and voices the test sets; everything else is the headless
 // server's, except the queries the base class computes, which it leaves to the base.

@@ -3,8 +3,6 @@
 
 #include "servers/display/native_menu.h"
 
-#include "servers/display/register_display_types.h"
-
 #include "core/object/class_db.h"
 #include "core/string/narrow_string.h"
 
@@ -114,11 +112,7 @@ public:
 };
 
 TEST_F(NativeMenuTest, TheBindingFillsTheDefaultsAndReachesTheOverride) {
-	static bool registered = false;
-	if (!registered) {
-		register_display_types();
-		registered = true;
-	}
+	ensure_display_types_registered();
 	EXPECT_TRUE(ClassDB::is_abstract("DisplayServer"));
 	AddItemRecordingMenu *menu = memnew(AddItemRecordingMenu);
 	const Variant result = call_bound(menu, "NativeMenu", "add_item", { RID::from_uint64(3), "Open" });
