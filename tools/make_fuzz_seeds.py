@@ -187,6 +187,33 @@ PROJECT_TEXTS = [
 ]
 
 
+def compressed_file_seed(mode, block_size, data):
+    """A block-compressed file after its magic: mode, block size, plain size, the size of each
+    compressed block, the blocks, then the magic again; as the engine's writer lays it out."""
+    compress = zlib.compress if mode == 1 else gzip_bytes
+    count = len(data) // block_size + 1
+    blocks = [compress(data[i * block_size:(i + 1) * block_size]) for i in range(count)]
+    header = struct.pack("<III", mode, block_size, len(data))
+    table = b"".join(struct.pack("<I", len(block)) for block in blocks)
+    return header + table + b"".join(blocks) + b"RSCC"
+
+
+# XPM pictures as the target reads them: one string of the picture per line, without the quotes.
+XPM_PICTURES = [
+    ["4 2 2 1", "a c #FF0000", "b c #00FF0080", "abab", "baba"],
+    ["3 3 3 2", "   c #FF00FF", ".. c #000000", "xx c #FFFFFF", "  ..xx", "xx  ..", "....  "],
+]
+
+
+def image_dictionary_seed(width, height, format_index, pixel_size):
+    """Every key present with its expected value: the width, height and format bytes as the target
+    reads them back, no mipmaps, then the pixel bytes at their exact size."""
+    size = width * height * pixel_size
+    pixels = bytes((i * 37) & 0xFF for i in range(size))
+    return (bytes([0x1F, width + 2, height + 2, format_index + 1, 0]) + struct.pack("<H", size) + pixels
+            + b"\x01" + b"\x02" * 5)
+
+
 def seeds():
     """Target name to list of (file name, bytes)."""
     encoded = [encode(v) for v in VALUES]
@@ -209,6 +236,17 @@ def seeds():
         "fuzz_decompress": [("deflate", b"\x01" + room + zlib.compress(PAYLOAD, 9)),
                             ("gzip", b"\x03" + room + gzip_bytes(PAYLOAD))],
         # Odd first byte: a zlib stream; even: a gzip stream.
+        # First byte: the reads and seeks after the open; then the file after its magic.
+        "fuzz_compressed_reader": [("deflate_two_blocks", b"\x5a" + compressed_file_seed(1, 128, PAYLOAD)),
+                                   ("gzip_one_block", b"\xa5" + compressed_file_seed(3, 4096, PAYLOAD)),
+                                   ("empty", b"\x00" + compressed_file_seed(1, 4096, b""))],
+        # Mode byte (2: deflate), room as 16 bits, then the stream.
+        "fuzz_bytes_decompress": [("deflate", b"\x02" + struct.pack("<H", len(PAYLOAD) + 1) + zlib.compress(PAYLOAD)),
+                                  ("gzip", b"\x04" + struct.pack("<H", len(PAYLOAD) + 1) + gzip_bytes(PAYLOAD))],
+        "fuzz_image_xpm": [(f"picture_{i}", "\n".join(p).encode()) for i, p in enumerate(XPM_PICTURES)],
+        # Formats 0 (L8) and 5 (RGBA8).
+        "fuzz_image_dictionary": [("l8", image_dictionary_seed(3, 2, 0, 1)),
+                                  ("rgba8", image_dictionary_seed(4, 4, 5, 4))],
         "fuzz_gzip_decompress": [("gzip", b"\x00" + gzip_bytes(PAYLOAD)),
                                  ("deflate", b"\x01" + zlib.compress(PAYLOAD, 9))],
         "fuzz_string_format": [(f"format_{i}", format_seed(a, t)) for i, (a, t) in enumerate(FORMAT_SEEDS)],
