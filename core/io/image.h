@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Dictionary;
+enum ClockDirection : int32_t;
 struct Color;
 struct Rect2i;
 struct Vector2i;
@@ -152,6 +153,10 @@ private:
 	// Fills levels 1 and up of `p_data`, which holds the whole chain, from level 0.
 	static void _generate_levels(uint8_t *p_data, int32_t p_width, int32_t p_height, Format p_format,
 			bool p_renormalize);
+	// Halves one level of an uncompressed format (both sides at least 1) with the 2×2 box filter
+	// into max(1, width / 2) × max(1, height / 2) pixels; does nothing for a compressed format.
+	static void _reduce_level(const uint8_t *p_src, uint8_t *p_dst, int32_t p_width, int32_t p_height,
+			Format p_format);
 
 protected:
 	// A new image sharing this one's bytes; nothing of the resource part is copied.
@@ -328,6 +333,31 @@ public:
 	void resize(int32_t p_width, int32_t p_height, Interpolation p_interpolation = INTERPOLATE_BILINEAR);
 	// Resizes each side to the next power of two (both to the larger with `p_square`).
 	void resize_to_po2(bool p_square = false, Interpolation p_interpolation = INTERPOLATE_BILINEAR);
+
+	// The width × height area starting at (x, y); parts outside the old image become zero bytes.
+	void crop_from_point(int32_t p_x, int32_t p_y, int32_t p_width, int32_t p_height);
+	void crop(int32_t p_width, int32_t p_height);
+	// Quarter and half turns and mirrors, in place; mipmaps are rebuilt when present.
+	void rotate_90(ClockDirection p_direction);
+	void rotate_180();
+	void flip_x();
+	void flip_y();
+	// Halves width and height; with mipmaps, level 1 becomes level 0.
+	void shrink_x2();
+	// A new image holding the rectangle, with this image's format and mipmap flag.
+	Ref<Image> get_region(const Rect2i &p_region) const;
+	// The smallest rectangle holding every pixel whose alpha is above 0; the whole image for formats
+	// without a meaningful alpha.
+	Rect2i get_used_rect() const;
+	// Rectangle operations on level 0: the source rectangle is clipped against both images, then
+	// copied, or alpha-blended, onto this image at `p_dest`; the mask forms act only where the mask's
+	// alpha is not 0. The source and mask keep their own bytes.
+	void blit_rect(const Ref<Image> &p_src, const Rect2i &p_src_rect, const Vector2i &p_dest);
+	void blit_rect_mask(const Ref<Image> &p_src, const Ref<Image> &p_mask, const Rect2i &p_src_rect,
+			const Vector2i &p_dest);
+	void blend_rect(const Ref<Image> &p_src, const Rect2i &p_src_rect, const Vector2i &p_dest);
+	void blend_rect_mask(const Ref<Image> &p_src, const Ref<Image> &p_mask, const Rect2i &p_src_rect,
+			const Vector2i &p_dest);
 
 	Image() {}
 	Image(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format);
