@@ -158,6 +158,10 @@ private:
 	static void _reduce_level(const uint8_t *p_src, uint8_t *p_dst, int32_t p_width, int32_t p_height,
 			Format p_format);
 
+	// A new image sharing this one's bytes, for calls that take a reference to an image: this image
+	// itself may not be held by one.
+	Ref<Image> _shared_copy() const;
+
 protected:
 	// A new image sharing this one's bytes; nothing of the resource part is copied.
 	Ref<Resource> _duplicate(const DuplicationRequest &p_params) const override;
@@ -169,6 +173,39 @@ public:
 	static ImageMemLoadFunc _png_mem_loader_func;
 	static ImageMemLoadFunc _jpg_mem_loader_func;
 	static ImageMemLoadFunc _webp_mem_loader_func;
+	static ImageMemLoadFunc _tga_mem_loader_func;
+	static ImageMemLoadFunc _bmp_mem_loader_func;
+	static ImageMemLoadFunc _ktx_mem_loader_func;
+	static ImageMemLoadFunc _dds_mem_loader_func;
+	static ImageMemLoadFunc _exr_mem_loader_func;
+	// Decodes SVG bytes at a scale.
+	typedef Ref<Image> (*ScalableImageMemLoadFunc)(const uint8_t *p_data, int32_t p_size, float p_scale);
+	static ScalableImageMemLoadFunc _svg_scalable_mem_loader_func;
+
+	// Encoders installed by the format drivers and modules; null until then. The file forms write
+	// the path, the buffer forms return the encoded bytes.
+	typedef Error (*SavePNGFunc)(const String &p_path, const Ref<Image> &p_image);
+	typedef Vector<uint8_t> (*SavePNGBufferFunc)(const Ref<Image> &p_image);
+	typedef Error (*SaveJPGFunc)(const String &p_path, const Ref<Image> &p_image, float p_quality);
+	typedef Vector<uint8_t> (*SaveJPGBufferFunc)(const Ref<Image> &p_image, float p_quality);
+	typedef Error (*SaveWebPFunc)(const String &p_path, const Ref<Image> &p_image, bool p_lossy, float p_quality);
+	typedef Vector<uint8_t> (*SaveWebPBufferFunc)(const Ref<Image> &p_image, bool p_lossy, float p_quality);
+	typedef Error (*SaveDDSFunc)(const String &p_path, const Ref<Image> &p_image);
+	typedef Vector<uint8_t> (*SaveDDSBufferFunc)(const Ref<Image> &p_image);
+	typedef Error (*SaveEXRFunc)(const String &p_path, const Ref<Image> &p_image, bool p_grayscale, bool p_flag,
+			float p_limit);
+	typedef Vector<uint8_t> (*SaveEXRBufferFunc)(const Ref<Image> &p_image, bool p_grayscale, bool p_flag,
+			float p_limit);
+	static SavePNGFunc save_png_func;
+	static SavePNGBufferFunc save_png_buffer_func;
+	static SaveJPGFunc save_jpg_func;
+	static SaveJPGBufferFunc save_jpg_buffer_func;
+	static SaveWebPFunc save_webp_func;
+	static SaveWebPBufferFunc save_webp_buffer_func;
+	static SaveDDSFunc save_dds_func;
+	static SaveDDSBufferFunc save_dds_buffer_func;
+	static SaveEXRFunc save_exr_func;
+	static SaveEXRBufferFunc save_exr_buffer_func;
 
 	// Decoders of block-compressed images, installed by the codec modules; each rewrites the image
 	// in place. Null until then.
@@ -358,6 +395,36 @@ public:
 	void blend_rect(const Ref<Image> &p_src, const Rect2i &p_src_rect, const Vector2i &p_dest);
 	void blend_rect_mask(const Ref<Image> &p_src, const Ref<Image> &p_mask, const Rect2i &p_src_rect,
 			const Vector2i &p_dest);
+
+	// Loading through the image-loader registry: a new image (null, reported, on failure), or this
+	// one (the registry's error, unreported).
+	static Ref<Image> load_from_file(const String &p_path);
+	Error load(const String &p_path);
+	// Savers call their hook with a reference to this image; a missing hook gives ERR_UNAVAILABLE or
+	// an empty array, silently.
+	Error save_png(const String &p_path) const;
+	Vector<uint8_t> save_png_to_buffer() const;
+	Error save_jpg(const String &p_path, float p_quality = 0.75f) const;
+	Vector<uint8_t> save_jpg_to_buffer(float p_quality = 0.75f) const;
+	// A lossy quality outside 0..1 is refused.
+	Error save_webp(const String &p_path, bool p_lossy = false, float p_quality = 0.75f) const;
+	Vector<uint8_t> save_webp_to_buffer(bool p_lossy = false, float p_quality = 0.75f) const;
+	Error save_dds(const String &p_path) const;
+	Vector<uint8_t> save_dds_to_buffer() const;
+	Error save_exr(const String &p_path, bool p_grayscale = false, bool p_flag = false, float p_limit = -1.0f) const;
+	Vector<uint8_t> save_exr_to_buffer(bool p_grayscale = false, bool p_flag = false, float p_limit = -1.0f) const;
+	// Replace this image with the decoded bytes; on failure it keeps what it held.
+	Error load_png_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_jpg_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_webp_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_tga_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_bmp_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_ktx_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_dds_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_exr_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_svg_from_buffer(const Vector<uint8_t> &p_array, float p_scale = 1.0f);
+	Error load_svg_from_string(const String &p_svg_str, float p_scale = 1.0f);
+	Error _load_from_buffer(const Vector<uint8_t> &p_array, ImageMemLoadFunc p_loader);
 
 	Image() {}
 	Image(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format);

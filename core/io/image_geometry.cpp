@@ -348,15 +348,7 @@ void Image::shrink_x2() {
 
 Ref<Image> Image::get_region(const Rect2i &p_region) const {
 	Ref<Image> region = create_empty(p_region.size.x, p_region.size.y, mipmaps, format);
-	// The copy reads from a second handle on these bytes, so this image need not be held by a Ref.
-	Ref<Image> source;
-	source.instantiate();
-	source->format = format;
-	source->width = width;
-	source->height = height;
-	source->mipmaps = mipmaps;
-	source->data = data;
-	region->blit_rect(source, p_region, Vector2i());
+	region->blit_rect(_shared_copy(), p_region, Vector2i());
 	if (region->mipmaps && !region->is_empty() && !region->is_compressed()) {
 		region->generate_mipmaps();
 	}
