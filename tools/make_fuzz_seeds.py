@@ -173,6 +173,9 @@ def seeds():
                                          ("cache_list", b"\x01" + b"1\na.txt::5::7\ndir/b.bin::9::11\n")],
         # First byte: bit 0 mounts replacing files, the rest picks how members are read back.
         "fuzz_pack_zip": [("archive_0", b"\x00" + zip_archive()), ("archive_1", b"\x07" + zip_archive())],
+        # "OVIM", the carried format's length and name, then the target's raw data: width, height, pixels.
+        "fuzz_image_resource_file": [("png", b"OVIM" + struct.pack("<I", 3) + b"PNG" + b"\x02\x02\x01\x02\x03\x04"),
+                                     ("raw", b"OVIM" + struct.pack("<I", 3) + b"raw" + b"\x01\x01\x07")],
     }
 
 

@@ -1,5 +1,6 @@
 #include "core/io/image_loader.h"
 
+#include "core/io/image_resource_format.h"
 #include "core/io/resource_uid.h"
 #include "core/object/class_db.h"
 #include "core/object/method_bind_typed.h"
@@ -163,4 +164,5 @@ void ImageLoader::cleanup() {
 void register_image_loader_classes() {
 	ClassDB::register_abstract_class<ImageFormatLoader>();
 	ClassDB::register_class<ImageFormatLoaderExtension>();
+	ClassDB::register_class<ResourceFormatLoaderImage>();
 }

@@ -83,5 +83,6 @@ public:
 	static void cleanup();
 };
 
-// Registers ImageFormatLoader and ImageFormatLoaderExtension with the class database.
+// Registers ImageFormatLoader, ImageFormatLoaderExtension and the image resource loader with the class
+// database.
 void register_image_loader_classes();
