@@ -396,6 +396,29 @@ public:
 	void blend_rect_mask(const Ref<Image> &p_src, const Ref<Image> &p_mask, const Rect2i &p_src_rect,
 			const Vector2i &p_dest);
 
+	// Colour channels of RGB8 and RGBA8 images, every level, through 256-entry tables; alpha stays.
+	void srgb_to_linear();
+	void linear_to_srgb();
+	// A new RGB8 sRGB image from a shared-exponent one (null, reported, for any other format).
+	Ref<Image> rgbe_to_srgb();
+	// RGBA8 level 0 only; other formats are left alone.
+	void premultiply_alpha();
+	// Gives nearly transparent RGBA8 pixels the colour of the nearest visible pixel within 4 pixels,
+	// so filtering does not pull dark fringes in at transparent edges.
+	void fix_alpha_edges();
+	// Turns a height map (any uncompressed format, read as one float) into an RGBA8 tangent-space
+	// normal map without mipmaps; the map wraps at the right and bottom edges.
+	void bump_map_to_normal_map(float p_bump_scale = 1.0f);
+	// Packs a normal map into LA8: luminance holds the normal's Y (green), alpha its X (red).
+	void normal_map_to_xy();
+	// Channel rearrangements of RGBA8 data for the block codecs: (R, 0, 0, G), (R, A, 0, 255) and
+	// (B, G, R, A).
+	void convert_rg_to_ra_rgba8();
+	void convert_ra_rgba8_to_rg();
+	void convert_rgba8_to_bgra8();
+	// Every byte of every level becomes 0.
+	void zero_all_pixels();
+
 	// Loading through the image-loader registry: a new image (null, reported, on failure), or this
 	// one (the registry's error, unreported).
 	static Ref<Image> load_from_file(const String &p_path);
