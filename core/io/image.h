@@ -419,6 +419,11 @@ public:
 	// Every byte of every level becomes 0.
 	void zero_all_pixels();
 
+	// How far `p_compared_image` differs from this image over the area both cover: the largest, mean
+	// and mean squared 8-bit difference per channel (or of luma), its root and the peak
+	// signal-to-noise ratio. Compressed images are compared decompressed; neither image changes.
+	Dictionary compute_image_metrics(const Ref<Image> &p_compared_image, bool p_luma_metric);
+
 	// Loading through the image-loader registry: a new image (null, reported, on failure), or this
 	// one (the registry's error, unreported).
 	static Ref<Image> load_from_file(const String &p_path);
