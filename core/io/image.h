@@ -163,6 +163,8 @@ private:
 	Ref<Image> _shared_copy() const;
 
 protected:
+	// The script interface: methods, the `data` property, the size limits and the enums.
+	static void _bind_methods();
 	// A new image sharing this one's bytes; nothing of the resource part is copied.
 	Ref<Resource> _duplicate(const DuplicationRequest &p_params) const override;
 

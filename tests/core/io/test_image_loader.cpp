@@ -7,6 +7,7 @@
 #include "core/variant/variant.h"
 
 #include "file_access_test_support.h"
+#include "tests/core/io/image_class_test_support.h"
 #include "tests/core/object/object_test_access.h"
 #include "tests/core/object/script_test_stubs.h"
 #include "tests/support/error_capture.h"
@@ -19,13 +20,7 @@
 namespace {
 
 void ensure_image_loader_classes() {
-	static bool registered = false;
-	if (!registered) {
-		registered = true;
-		ensure_object_model_ready();
-		Image::initialize_class();
-		register_image_loader_classes();
-	}
+	ensure_image_classes_registered();
 }
 
 } // namespace
