@@ -68,6 +68,13 @@ TEST_F(ImageBind, MethodsAreRegisteredInOrder) {
 	const Variant quality = ClassDB::get_method("Image", "save_jpg")->get_default_argument(1);
 	EXPECT_EQ(quality.get_type(), Variant::FLOAT);
 	EXPECT_EQ(double(quality), 0.75);
+	// `compress` with a mode alone uses the generic source and 4x4 ASTC blocks.
+	const MethodBind *compress = ClassDB::get_method("Image", "compress");
+	ASSERT_EQ(compress->get_default_argument_count(), 2);
+	EXPECT_EQ(compress->get_default_argument(1), Variant(int64_t(Image::COMPRESS_SOURCE_GENERIC)));
+	EXPECT_EQ(compress->get_default_argument(2), Variant(int64_t(Image::ASTC_FORMAT_4x4)));
+	EXPECT_EQ(ClassDB::get_method("Image", "resize")->get_default_argument(2),
+			Variant(int64_t(Image::INTERPOLATE_BILINEAR)));
 }
 
 TEST_F(ImageBind, ConstantsAndEnums) {
