@@ -268,6 +268,9 @@ def seeds():
         "fuzz_pack_zip": [("archive_0", b"\x00" + zip_archive()), ("archive_1", b"\x07" + zip_archive())],
         "fuzz_b64_decode": [("padded_1", b"Zm9vYg=="), ("padded_2", b"Zm9vYmE="), ("whole", b"Zm9vYmFy"),
                             ("payload", base64.b64encode(PAYLOAD))],
+        # "OVIM", the carried format's length and name, then the target's raw data: width, height, pixels.
+        "fuzz_image_resource_file": [("png", b"OVIM" + struct.pack("<I", 3) + b"PNG" + b"\x02\x02\x01\x02\x03\x04"),
+                                     ("raw", b"OVIM" + struct.pack("<I", 3) + b"raw" + b"\x01\x01\x07")],
     }
 
 

@@ -369,6 +369,17 @@ void Image::copy_internals_from(const Ref<Image> &p_image) {
 	data = p_image->data;
 }
 
+Ref<Image> Image::_shared_copy() const {
+	Ref<Image> copy;
+	copy.instantiate();
+	copy->format = format;
+	copy->width = width;
+	copy->height = height;
+	copy->mipmaps = mipmaps;
+	copy->data = data;
+	return copy;
+}
+
 void Image::clear_mipmaps() {
 	if (!mipmaps || data.is_empty()) {
 		return;
@@ -430,14 +441,7 @@ void Image::_set_data(const Dictionary &p_data) {
 
 Ref<Resource> Image::_duplicate(const DuplicationRequest &p_params) const {
 	(void)p_params;
-	Ref<Image> copy;
-	copy.instantiate();
-	copy->format = format;
-	copy->width = width;
-	copy->height = height;
-	copy->mipmaps = mipmaps;
-	copy->data = data;
-	return copy;
+	return _shared_copy();
 }
 
 Ref<Image> Image::create(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Dictionary;
+enum ClockDirection : int32_t;
 struct Color;
 struct Rect2i;
 struct Vector2i;
@@ -152,8 +153,18 @@ private:
 	// Fills levels 1 and up of `p_data`, which holds the whole chain, from level 0.
 	static void _generate_levels(uint8_t *p_data, int32_t p_width, int32_t p_height, Format p_format,
 			bool p_renormalize);
+	// Halves one level of an uncompressed format (both sides at least 1) with the 2×2 box filter
+	// into max(1, width / 2) × max(1, height / 2) pixels; does nothing for a compressed format.
+	static void _reduce_level(const uint8_t *p_src, uint8_t *p_dst, int32_t p_width, int32_t p_height,
+			Format p_format);
+
+	// A new image sharing this one's bytes, for calls that take a reference to an image: this image
+	// itself may not be held by one.
+	Ref<Image> _shared_copy() const;
 
 protected:
+	// The script interface: methods, the `data` property, the size limits and the enums.
+	static void _bind_methods();
 	// A new image sharing this one's bytes; nothing of the resource part is copied.
 	Ref<Resource> _duplicate(const DuplicationRequest &p_params) const override;
 
@@ -164,6 +175,39 @@ public:
 	static ImageMemLoadFunc _png_mem_loader_func;
 	static ImageMemLoadFunc _jpg_mem_loader_func;
 	static ImageMemLoadFunc _webp_mem_loader_func;
+	static ImageMemLoadFunc _tga_mem_loader_func;
+	static ImageMemLoadFunc _bmp_mem_loader_func;
+	static ImageMemLoadFunc _ktx_mem_loader_func;
+	static ImageMemLoadFunc _dds_mem_loader_func;
+	static ImageMemLoadFunc _exr_mem_loader_func;
+	// Decodes SVG bytes at a scale.
+	typedef Ref<Image> (*ScalableImageMemLoadFunc)(const uint8_t *p_data, int32_t p_size, float p_scale);
+	static ScalableImageMemLoadFunc _svg_scalable_mem_loader_func;
+
+	// Encoders installed by the format drivers and modules; null until then. The file forms write
+	// the path, the buffer forms return the encoded bytes.
+	typedef Error (*SavePNGFunc)(const String &p_path, const Ref<Image> &p_image);
+	typedef Vector<uint8_t> (*SavePNGBufferFunc)(const Ref<Image> &p_image);
+	typedef Error (*SaveJPGFunc)(const String &p_path, const Ref<Image> &p_image, float p_quality);
+	typedef Vector<uint8_t> (*SaveJPGBufferFunc)(const Ref<Image> &p_image, float p_quality);
+	typedef Error (*SaveWebPFunc)(const String &p_path, const Ref<Image> &p_image, bool p_lossy, float p_quality);
+	typedef Vector<uint8_t> (*SaveWebPBufferFunc)(const Ref<Image> &p_image, bool p_lossy, float p_quality);
+	typedef Error (*SaveDDSFunc)(const String &p_path, const Ref<Image> &p_image);
+	typedef Vector<uint8_t> (*SaveDDSBufferFunc)(const Ref<Image> &p_image);
+	typedef Error (*SaveEXRFunc)(const String &p_path, const Ref<Image> &p_image, bool p_grayscale, bool p_flag,
+			float p_limit);
+	typedef Vector<uint8_t> (*SaveEXRBufferFunc)(const Ref<Image> &p_image, bool p_grayscale, bool p_flag,
+			float p_limit);
+	static SavePNGFunc save_png_func;
+	static SavePNGBufferFunc save_png_buffer_func;
+	static SaveJPGFunc save_jpg_func;
+	static SaveJPGBufferFunc save_jpg_buffer_func;
+	static SaveWebPFunc save_webp_func;
+	static SaveWebPBufferFunc save_webp_buffer_func;
+	static SaveDDSFunc save_dds_func;
+	static SaveDDSBufferFunc save_dds_buffer_func;
+	static SaveEXRFunc save_exr_func;
+	static SaveEXRBufferFunc save_exr_buffer_func;
 
 	// Decoders of block-compressed images, installed by the codec modules; each rewrites the image
 	// in place. Null until then.
@@ -328,6 +372,89 @@ public:
 	void resize(int32_t p_width, int32_t p_height, Interpolation p_interpolation = INTERPOLATE_BILINEAR);
 	// Resizes each side to the next power of two (both to the larger with `p_square`).
 	void resize_to_po2(bool p_square = false, Interpolation p_interpolation = INTERPOLATE_BILINEAR);
+
+	// The width × height area starting at (x, y); parts outside the old image become zero bytes.
+	void crop_from_point(int32_t p_x, int32_t p_y, int32_t p_width, int32_t p_height);
+	void crop(int32_t p_width, int32_t p_height);
+	// Quarter and half turns and mirrors, in place; mipmaps are rebuilt when present.
+	void rotate_90(ClockDirection p_direction);
+	void rotate_180();
+	void flip_x();
+	void flip_y();
+	// Halves width and height; with mipmaps, level 1 becomes level 0.
+	void shrink_x2();
+	// A new image holding the rectangle, with this image's format and mipmap flag.
+	Ref<Image> get_region(const Rect2i &p_region) const;
+	// The smallest rectangle holding every pixel whose alpha is above 0; the whole image for formats
+	// without a meaningful alpha.
+	Rect2i get_used_rect() const;
+	// Rectangle operations on level 0: the source rectangle is clipped against both images, then
+	// copied, or alpha-blended, onto this image at `p_dest`; the mask forms act only where the mask's
+	// alpha is not 0. The source and mask keep their own bytes.
+	void blit_rect(const Ref<Image> &p_src, const Rect2i &p_src_rect, const Vector2i &p_dest);
+	void blit_rect_mask(const Ref<Image> &p_src, const Ref<Image> &p_mask, const Rect2i &p_src_rect,
+			const Vector2i &p_dest);
+	void blend_rect(const Ref<Image> &p_src, const Rect2i &p_src_rect, const Vector2i &p_dest);
+	void blend_rect_mask(const Ref<Image> &p_src, const Ref<Image> &p_mask, const Rect2i &p_src_rect,
+			const Vector2i &p_dest);
+
+	// Colour channels of RGB8 and RGBA8 images, every level, through 256-entry tables; alpha stays.
+	void srgb_to_linear();
+	void linear_to_srgb();
+	// A new RGB8 sRGB image from a shared-exponent one (null, reported, for any other format).
+	Ref<Image> rgbe_to_srgb();
+	// RGBA8 level 0 only; other formats are left alone.
+	void premultiply_alpha();
+	// Gives nearly transparent RGBA8 pixels the colour of the nearest visible pixel within 4 pixels,
+	// so filtering does not pull dark fringes in at transparent edges.
+	void fix_alpha_edges();
+	// Turns a height map (any uncompressed format, read as one float) into an RGBA8 tangent-space
+	// normal map without mipmaps; the map wraps at the right and bottom edges.
+	void bump_map_to_normal_map(float p_bump_scale = 1.0f);
+	// Packs a normal map into LA8: luminance holds the normal's Y (green), alpha its X (red).
+	void normal_map_to_xy();
+	// Channel rearrangements of RGBA8 data for the block codecs: (R, 0, 0, G), (R, A, 0, 255) and
+	// (B, G, R, A).
+	void convert_rg_to_ra_rgba8();
+	void convert_ra_rgba8_to_rg();
+	void convert_rgba8_to_bgra8();
+	// Every byte of every level becomes 0.
+	void zero_all_pixels();
+
+	// How far `p_compared_image` differs from this image over the area both cover: the largest, mean
+	// and mean squared 8-bit difference per channel (or of luma), its root and the peak
+	// signal-to-noise ratio. Compressed images are compared decompressed; neither image changes.
+	Dictionary compute_image_metrics(const Ref<Image> &p_compared_image, bool p_luma_metric);
+
+	// Loading through the image-loader registry: a new image (null, reported, on failure), or this
+	// one (the registry's error, unreported).
+	static Ref<Image> load_from_file(const String &p_path);
+	Error load(const String &p_path);
+	// Savers call their hook with a reference to this image; a missing hook gives ERR_UNAVAILABLE or
+	// an empty array, silently.
+	Error save_png(const String &p_path) const;
+	Vector<uint8_t> save_png_to_buffer() const;
+	Error save_jpg(const String &p_path, float p_quality = 0.75f) const;
+	Vector<uint8_t> save_jpg_to_buffer(float p_quality = 0.75f) const;
+	// A lossy quality outside 0..1 is refused.
+	Error save_webp(const String &p_path, bool p_lossy = false, float p_quality = 0.75f) const;
+	Vector<uint8_t> save_webp_to_buffer(bool p_lossy = false, float p_quality = 0.75f) const;
+	Error save_dds(const String &p_path) const;
+	Vector<uint8_t> save_dds_to_buffer() const;
+	Error save_exr(const String &p_path, bool p_grayscale = false, bool p_flag = false, float p_limit = -1.0f) const;
+	Vector<uint8_t> save_exr_to_buffer(bool p_grayscale = false, bool p_flag = false, float p_limit = -1.0f) const;
+	// Replace this image with the decoded bytes; on failure it keeps what it held.
+	Error load_png_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_jpg_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_webp_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_tga_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_bmp_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_ktx_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_dds_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_exr_from_buffer(const Vector<uint8_t> &p_array);
+	Error load_svg_from_buffer(const Vector<uint8_t> &p_array, float p_scale = 1.0f);
+	Error load_svg_from_string(const String &p_svg_str, float p_scale = 1.0f);
+	Error _load_from_buffer(const Vector<uint8_t> &p_array, ImageMemLoadFunc p_loader);
 
 	Image() {}
 	Image(int32_t p_width, int32_t p_height, bool p_use_mipmaps, Format p_format);

@@ -132,6 +132,14 @@ void Image::_generate_levels(uint8_t *p_data, int32_t p_width, int32_t p_height,
 	}
 }
 
+void Image::_reduce_level(const uint8_t *p_src, uint8_t *p_dst, int32_t p_width, int32_t p_height,
+		Format p_format) {
+	const LevelReducer reducer = find_level_reducer(p_format, false);
+	if (reducer != nullptr) {
+		reducer(p_src, p_dst, uint32_t(p_width), uint32_t(p_height));
+	}
+}
+
 Error Image::generate_mipmaps(bool p_renormalize) {
 	FAIL_COND_V_MSG(is_compressed(), ERR_UNAVAILABLE, "Cannot generate mipmaps from compressed image formats.");
 	FAIL_COND_V_MSG(width == 0 || height == 0, ERR_UNCONFIGURED,
