@@ -101,7 +101,9 @@ for target in "${targets[@]}"; do
 	fi
 	coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
 	finding=none
-	artifact=$(find "$folder/findings/$target" -type f -newermt "@$started" 2>/dev/null | sort | head -1)
+	# Slow units are libFuzzer's notes on inputs that took long on a busy machine, not findings.
+	artifact=$(find "$folder/findings/$target" -type f ! -name 'slow-unit-*' -newermt "@$started" 2>/dev/null |
+		sort | head -1)
 	if [[ -n $artifact ]]; then
 		finding=$(basename "$artifact" | cut -d- -f1)
 		found=$((found + 1))
