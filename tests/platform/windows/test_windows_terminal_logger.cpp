@@ -4,6 +4,8 @@
 #include "platform/windows/os_windows.h"
 #include "platform/windows/win32/kernel32.h"
 #include "platform/windows/win32/sim.h"
+#include "tests/core/object/object_test_access.h"
+#include "tests/core/object/script_test_stubs.h"
 #include "tests/support/error_capture.h"
 
 #include <gtest/gtest.h>
@@ -148,4 +150,24 @@ TEST_F(WindowsTerminalLoggerTest, ConsoleReportsAreColouredByKindAndTheColoursRe
 	ASSERT_TRUE(GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info));
 	EXPECT_EQ(info.wAttributes, 0x1E);
 	SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), 0x07);
+}
+
+TEST_F(WindowsTerminalLoggerTest, ScriptBacktracesWithFramesFollowAConsoleReportAtItsIndent) {
+	ensure_object_model_ready();
+	sim::set_std_handle_fd(STD_OUTPUT_HANDLE, console);
+	TerminalLoggerOS os;
+	ScriptLanguageStub language("L", "l", "LScript");
+	const Ref<ScriptBacktrace> empty(memnew(ScriptBacktrace(&language)));
+	language.push_frame("_ready", "res://a.l", 3);
+	const Ref<ScriptBacktrace> full(memnew(ScriptBacktrace(&language)));
+	LocalVector<Ref<ScriptBacktrace>> backtraces;
+	backtraces.push_back(empty);
+	backtraces.push_back(full);
+	backtraces.push_back(Ref<ScriptBacktrace>());
+	logger.log_error("f", "f.cpp", 1, "Code.", "", false, ERROR_TYPE_WARNING, backtraces);
+	EXPECT_EQ(written_error(), "WARNING: Code.\r\n"
+							   "     at: f (f.cpp:1)\r\n"
+							   "     L backtrace (most recent call first):\r\n"
+							   "         [0] _ready (res://a.l:3)\r\n");
+	EXPECT_EQ(written_console(), "\x1b[0;93m\x1b[0;33m\x1b[0;90m\x1b[0m") << "the backtrace keeps the location's colour";
 }
