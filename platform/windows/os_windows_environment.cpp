@@ -227,8 +227,16 @@ String OS_Windows::get_environment(const String &p_var) const {
 	const Utf16String name = p_var.to_utf16_units();
 	Vector<WCHAR> value;
 	value.resize(OS_ENVIRONMENT_MAX_LENGTH);
-	const DWORD length = GetEnvironmentVariableW(name.get_data(), value.ptrw(), DWORD(OS_ENVIRONMENT_MAX_LENGTH));
-	if (length == 0 || length >= DWORD(OS_ENVIRONMENT_MAX_LENGTH)) {
+	DWORD length = GetEnvironmentVariableW(name.get_data(), value.ptrw(), DWORD(OS_ENVIRONMENT_MAX_LENGTH));
+	if (length >= DWORD(OS_ENVIRONMENT_MAX_LENGTH)) {
+		// Longer than a Windows variable can be, but another program may have set it: read it whole.
+		value.resize(int64_t(length));
+		length = GetEnvironmentVariableW(name.get_data(), value.ptrw(), length);
+		if (length >= DWORD(value.size())) {
+			return String();
+		}
+	}
+	if (length == 0) {
 		return String();
 	}
 	return os_env_from_wide(value.ptr());

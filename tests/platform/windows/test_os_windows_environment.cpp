@@ -127,6 +127,15 @@ TEST_F(OSWindowsEnvironmentTest, VariablesAreDefinedEvenWhenEmptyAndBadNamesChan
 	os.unset_environment("ORVEL_OS_MISSING");
 	EXPECT_FALSE(os.has_environment("ORVEL_OS_MISSING"));
 
+	// Values set outside: bytes that are no UTF-8, and more than a Windows variable may hold.
+	setenv("ORVEL_OS_MISSING", "a\xff", 1);
+	String replaced = "a";
+	replaced += char32_t(0xFFFD);
+	EXPECT_EQ(os.get_environment("ORVEL_OS_MISSING"), replaced);
+	setenv("ORVEL_OS_MISSING", std::string(40000, 'v').c_str(), 1);
+	EXPECT_EQ(os.get_environment("ORVEL_OS_MISSING").length(), 40000);
+	unsetenv("ORVEL_OS_MISSING");
+
 	ErrorCapture errors;
 	os.unset_environment("ORVEL_OS_MISSING");
 	EXPECT_TRUE(errors.empty()) << "unsetting an undefined name is silent";
