@@ -214,6 +214,19 @@ def image_dictionary_seed(width, height, format_index, pixel_size):
             + b"\x01" + b"\x02" * 5)
 
 
+def pe_seed(section_names):
+    """An executable in the PE layout: DOS header, signature, file header, a 240-byte optional header
+    and one 40-byte section header per name, each with a raw-data offset."""
+    data = bytearray(0x80)
+    data[0:2] = b"MZ"
+    struct.pack_into("<I", data, 0x3C, 0x80)
+    data += b"PE\0\0" + struct.pack("<HHIIIHH", 0x8664, len(section_names), 0, 0, 0, 240, 0x22)
+    data += bytes(240)
+    for i, name in enumerate(section_names):
+        data += name.ljust(8, b"\0")[:8] + struct.pack("<IIIIIIHHI", 0, 0, 0x200, 0x400 + 0x200 * i, 0, 0, 0, 0, 0)
+    return bytes(data)
+
+
 def seeds():
     """Target name to list of (file name, bytes)."""
     encoded = [encode(v) for v in VALUES]
@@ -266,6 +279,8 @@ def seeds():
         "fuzz_project_text": [(f"project_{i}", t.encode()) for i, t in enumerate(PROJECT_TEXTS)],
         # First byte: bit 0 mounts replacing files, the rest picks how members are read back.
         "fuzz_pack_zip": [("archive_0", b"\x00" + zip_archive()), ("archive_1", b"\x07" + zip_archive())],
+        "fuzz_pe_pack_offset": [("with_pck", pe_seed([b".text", b".data", b"pck"])),
+                                ("without_pck", pe_seed([b".text", b"pckx"]))],
         "fuzz_b64_decode": [("padded_1", b"Zm9vYg=="), ("padded_2", b"Zm9vYmE="), ("whole", b"Zm9vYmFy"),
                             ("payload", base64.b64encode(PAYLOAD))],
         # "OVIM", the carried format's length and name, then the target's raw data: width, height, pixels.

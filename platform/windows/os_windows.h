@@ -7,6 +7,7 @@
 #include "platform/windows/win32/dwrite.h"
 #include "platform/windows/win32/kernel32.h"
 
+#include <atomic>
 #include <cstdint>
 
 // The Windows platform layer: the one OS object of the process, built on the program's own stack
@@ -45,6 +46,7 @@ private:
 	HashMap<String, int32_t> code_page_by_name; // Code-page name to number.
 	HashMap<ProcessID, ProcessInfo> *child_processes = nullptr; // Owned; under child_processes_lock.
 	win32::CRITICAL_SECTION child_processes_lock;
+	mutable std::atomic<bool> stdin_ended{ false }; // A read of the standard input found its end.
 
 	void reset_working_directory_to_long_form();
 	void enable_virtual_terminal_output();
@@ -75,8 +77,14 @@ public:
 
 	bool check_internal_feature_support(const String &p_feature) override { return false; }
 	Vector<String> get_video_adapter_driver_info() const override { return Vector<String>(); }
-	String get_stdin_string(int64_t p_buffer_size) override { return String(); }
-	Vector<uint8_t> get_stdin_buffer(int64_t p_buffer_size) override { return Vector<uint8_t>(); }
+	// One read of the standard input, decoded as UTF-8 with CR LF as LF and no trailing LF.
+	String get_stdin_string(int64_t p_buffer_size) override;
+	bool has_stdin_ended() const override { return stdin_ended.load(); }
+	// One read of the standard input: the bytes read.
+	Vector<uint8_t> get_stdin_buffer(int64_t p_buffer_size) override;
+	StdHandleType get_stdin_type() const override;
+	StdHandleType get_stdout_type() const override;
+	StdHandleType get_stderr_type() const override;
 	Error get_entropy(uint8_t *r_buffer, int32_t p_bytes) override { return ERR_UNAVAILABLE; }
 
 	void alert(const String &p_alert, const String &p_title = "ALERT!") override;
@@ -97,10 +105,28 @@ public:
 	Error set_cwd(const String &p_cwd) override;
 	String get_cwd() const override;
 
-	bool has_environment(const String &p_var) const override { return false; }
-	String get_environment(const String &p_var) const override { return String(); }
-	void set_environment(const String &p_var, const String &p_value) const override {}
-	void unset_environment(const String &p_var) const override {}
+	// Defined, also with an empty value.
+	bool has_environment(const String &p_var) const override;
+	String get_environment(const String &p_var) const override;
+	void set_environment(const String &p_var, const String &p_value) const override;
+	void unset_environment(const String &p_var) const override;
+
+	// The interface language as a locale name ("en_US"); "en" for a language the table lacks.
+	String get_locale() const override;
+	String get_executable_path() const override;
+	// The raw-data offset of the executable's "pck" section; 0 without one.
+	uint64_t get_embedded_pack_offset() const override;
+
+	// Folders, all with "/" separators. The cache and temporary folders are found once per process.
+	String get_config_dir() const override;
+	String get_data_dir() const override;
+	String get_cache_dir() const override;
+	String get_temp_dir() const override;
+	String get_engine_dir_name() const override { return "Orvel"; }
+	String get_user_data_dir_for(const String &p_user_dir) const override;
+	String get_system_dir(SystemDir p_dir, bool p_shared_storage = true) const override;
+	// A leading "~" (alone or before a separator) becomes the user's profile folder.
+	String expand_home_path(const String &p_path) const override;
 
 	String get_name() const override { return "Windows"; }
 	String get_distribution_name() const override { return get_name(); }

@@ -3,7 +3,8 @@
 #include "platform/windows/win32/windef.h"
 
 // kernel32.dll of our Win32 layer: handles and error numbers, modules, time and sleeping, the working
-// directory, standard handles and the console, critical sections and processor features.
+// directory, the environment, standard handles and the console, the user's language, critical sections
+// and processor features.
 namespace win32 {
 
 // Handles and errors.
@@ -27,6 +28,10 @@ HMODULE LoadLibraryW(LPCWSTR p_file_name);
 HMODULE GetModuleHandleW(LPCWSTR p_module_name);
 FARPROC GetProcAddress(HMODULE p_module, LPCSTR p_proc_name);
 BOOL FreeLibrary(HMODULE p_module);
+// The path of the module's file; a null module is the running executable (its real path, links
+// resolved). Paths here are POSIX ones, as the environment's are. Answers the characters written; a
+// path that does not fit is cut to p_size - 1 characters with ERROR_INSUFFICIENT_BUFFER.
+DWORD GetModuleFileNameW(HMODULE p_module, LPWSTR r_file_name, DWORD p_size);
 
 // Processes and threads.
 struct PROCESS_INFORMATION {
@@ -100,7 +105,28 @@ DWORD GetCurrentDirectoryW(DWORD p_buffer_length, LPWSTR r_buffer);
 BOOL SetCurrentDirectoryW(LPCWSTR p_path);
 DWORD GetLongPathNameW(LPCWSTR p_short_path, LPWSTR r_long_path, DWORD p_buffer_length);
 
-// Standard handles and the console. A standard handle on a terminal is a console.
+// The temporary folder ($TMPDIR, else "/tmp/"), always with one trailing "/". Answers the characters
+// written, or the size needed (terminator included) when the buffer is too small.
+DWORD GetTempPathW(DWORD p_buffer_length, LPWSTR r_buffer);
+
+// The process environment, under one lock. Lengths count UTF-16 units.
+constexpr DWORD ERROR_ENVVAR_NOT_FOUND = 203;
+// The value into the buffer: answers its length, or the size needed (terminator included) when it
+// does not fit; 0 with ERROR_ENVVAR_NOT_FOUND when the variable is not defined (and 0 for a defined
+// empty value that fits).
+DWORD GetEnvironmentVariableW(LPCWSTR p_name, LPWSTR r_buffer, DWORD p_size);
+// Defines the variable, or removes it when p_value is null. An empty name or one holding "=" is
+// ERROR_INVALID_PARAMETER.
+BOOL SetEnvironmentVariableW(LPCWSTR p_name, LPCWSTR p_value);
+
+// The user's interface language (a language identifier: primary language in the low 10 bits, the
+// sub-language above), from LC_ALL, LC_MESSAGES or LANG; English (United States) when none names a
+// known language.
+typedef WORD LANGID;
+LANGID GetUserDefaultUILanguage();
+
+// Standard handles and the console. A standard handle on a terminal is a console. A standard stream
+// whose descriptor is closed has a null handle.
 constexpr DWORD STD_INPUT_HANDLE = DWORD(-10);
 constexpr DWORD STD_OUTPUT_HANDLE = DWORD(-11);
 constexpr DWORD STD_ERROR_HANDLE = DWORD(-12);
@@ -116,6 +142,59 @@ constexpr UINT CP_ACP = 0;
 constexpr UINT CP_UTF8 = 65001;
 
 HANDLE GetStdHandle(DWORD p_std_handle);
+
+constexpr DWORD FILE_TYPE_UNKNOWN = 0x0000;
+constexpr DWORD FILE_TYPE_DISK = 0x0001;
+constexpr DWORD FILE_TYPE_CHAR = 0x0002;
+constexpr DWORD FILE_TYPE_PIPE = 0x0003;
+constexpr DWORD FILE_TYPE_REMOTE = 0x8000;
+// A regular file is a disk file, a FIFO or socket a pipe, a terminal or other device a character
+// device. FILE_TYPE_UNKNOWN with the last error set when the handle cannot be examined, with
+// ERROR_SUCCESS for anything else.
+DWORD GetFileType(HANDLE p_file);
+// One read or write of a standard handle (overlapped operations are not served: p_overlapped must be
+// null). At the end of a pipe ReadFile fails with ERROR_BROKEN_PIPE; at the end of anything else it
+// succeeds with 0 bytes.
+BOOL ReadFile(HANDLE p_file, void *r_buffer, DWORD p_bytes_to_read, DWORD *r_bytes_read, void *p_overlapped);
+BOOL WriteFile(HANDLE p_file, const void *p_buffer, DWORD p_bytes_to_write, DWORD *r_bytes_written,
+		void *p_overlapped);
+
+struct COORD {
+	int16_t X;
+	int16_t Y;
+};
+struct SMALL_RECT {
+	int16_t Left;
+	int16_t Top;
+	int16_t Right;
+	int16_t Bottom;
+};
+struct CONSOLE_SCREEN_BUFFER_INFO {
+	COORD dwSize;
+	COORD dwCursorPosition;
+	WORD wAttributes;
+	SMALL_RECT srWindow;
+	COORD dwMaximumWindowSize;
+};
+static_assert(sizeof(CONSOLE_SCREEN_BUFFER_INFO) == 22);
+
+// Character attributes: foreground in the low four bits, background in the next four.
+constexpr WORD FOREGROUND_BLUE = 0x0001;
+constexpr WORD FOREGROUND_GREEN = 0x0002;
+constexpr WORD FOREGROUND_RED = 0x0004;
+constexpr WORD FOREGROUND_INTENSITY = 0x0008;
+constexpr WORD BACKGROUND_BLUE = 0x0010;
+constexpr WORD BACKGROUND_GREEN = 0x0020;
+constexpr WORD BACKGROUND_RED = 0x0040;
+constexpr WORD BACKGROUND_INTENSITY = 0x0080;
+
+// The attributes of the console behind the handle (every handle on one terminal shares them; a new
+// console starts at 0x07) and its size. Fails with ERROR_INVALID_HANDLE for a handle that is no
+// console.
+BOOL GetConsoleScreenBufferInfo(HANDLE p_console, CONSOLE_SCREEN_BUFFER_INFO *r_info);
+// Sets the attributes of the console behind the handle, written to it at once as a terminal colour
+// sequence (the console's first attributes as the terminal's reset).
+BOOL SetConsoleTextAttribute(HANDLE p_console, WORD p_attributes);
 BOOL GetConsoleMode(HANDLE p_console, DWORD *r_mode);
 BOOL SetConsoleMode(HANDLE p_console, DWORD p_mode);
 UINT GetConsoleCP();

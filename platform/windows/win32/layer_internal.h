@@ -51,6 +51,9 @@ DWORD posix_path_from_windows(LPCWSTR p_path, std::string &r_path);
 // The drive form of a POSIX path, through the drive whose root holds it most closely.
 std::u16string windows_path_from_posix(const std::string &p_path);
 
+// The process environment, read under the layer's environment lock; false when the variable is unset.
+bool read_environment(const std::string &p_name, std::string &r_value);
+
 // Time.
 bool fake_clock_on();
 // The fake clock moves by the milliseconds slept or waited.
@@ -74,6 +77,8 @@ struct SimState {
 	std::map<char16_t, std::string> drives; // Upper-case letter to root.
 	std::map<std::u16string, std::string> network_roots; // Lower-case "\\server\share" to root.
 	std::map<DWORD, std::pair<bool, DWORD>> consoles; // Standard handle to (console, mode).
+	std::map<DWORD, int> std_fds; // Standard handle to the descriptor it stands for, in place of 0, 1, 2.
+	WORD ui_language = 0; // 0: from the environment.
 	std::map<std::pair<uint64_t, uint64_t>, sim::ClassFactory> com_classes; // By the CLSID's bytes.
 };
 SimState &sim_state();

@@ -5,6 +5,8 @@
 #include "platform/windows/win32/user32.h"
 #include "platform/windows/win32/winmm.h"
 
+#include <climits>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -275,6 +277,44 @@ HANDLE GetCurrentProcess() {
 
 DWORD GetCurrentProcessId() {
 	return DWORD(getpid());
+}
+
+} // namespace win32
+
+namespace win32 {
+
+namespace {
+
+std::string modules_file_of(HMODULE p_module) {
+	if (p_module == nullptr || p_module == GetModuleHandleW(nullptr)) {
+		char resolved[PATH_MAX];
+		return realpath("/proc/self/exe", resolved) != nullptr ? std::string(resolved) : std::string();
+	}
+	ModuleObject *module = static_cast<ModuleObject *>(layer::find_handle(p_module, layer::HandleKind::MODULE));
+	return module != nullptr ? module->name : std::string();
+}
+
+} // namespace
+
+DWORD GetModuleFileNameW(HMODULE p_module, LPWSTR r_file_name, DWORD p_size) {
+	const std::string file = modules_file_of(p_module);
+	if (file.empty()) {
+		SetLastError(ERROR_MOD_NOT_FOUND);
+		return 0;
+	}
+	const std::u16string path = layer::to_utf16(file);
+	if (r_file_name == nullptr || p_size == 0) {
+		SetLastError(ERROR_INSUFFICIENT_BUFFER);
+		return 0;
+	}
+	if (path.size() < p_size) {
+		layer::copy_out(path, r_file_name, p_size);
+		return DWORD(path.size());
+	}
+	path.copy(r_file_name, p_size - 1);
+	r_file_name[p_size - 1] = u'\0';
+	SetLastError(ERROR_INSUFFICIENT_BUFFER);
+	return p_size;
 }
 
 } // namespace win32

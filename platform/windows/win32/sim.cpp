@@ -40,6 +40,8 @@ void reset() {
 		state.drives.clear();
 		state.network_roots.clear();
 		state.consoles.clear();
+		state.std_fds.clear();
+		state.ui_language = 0;
 		state.com_classes.clear();
 	}
 	layer::early_facts.feature_overridden = 0;
@@ -141,6 +143,18 @@ void set_console(DWORD p_std_handle, bool p_console, DWORD p_mode) {
 	layer::SimState &state = layer::sim_state();
 	std::lock_guard<std::mutex> guard(state.mutex);
 	state.consoles[p_std_handle] = { p_console, p_mode };
+}
+
+void set_std_handle_fd(DWORD p_std_handle, int p_fd) {
+	layer::SimState &state = layer::sim_state();
+	std::lock_guard<std::mutex> guard(state.mutex);
+	state.std_fds[p_std_handle] = p_fd;
+}
+
+void set_ui_language(WORD p_language) {
+	layer::SimState &state = layer::sim_state();
+	std::lock_guard<std::mutex> guard(state.mutex);
+	state.ui_language = p_language;
 }
 
 void hide_export(const std::string &p_module, const std::string &p_proc_name) {

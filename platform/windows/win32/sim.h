@@ -51,6 +51,13 @@ void set_processor_feature(DWORD p_feature, bool p_present);
 // Makes a standard handle a console (or not), whatever it is connected to, with the given mode.
 void set_console(DWORD p_std_handle, bool p_console, DWORD p_mode);
 
+// Connects a standard handle to another descriptor in place of 0, 1 or 2 (-1: none, as if closed).
+// The descriptor stays the caller's.
+void set_std_handle_fd(DWORD p_std_handle, int p_fd);
+
+// The user's interface language, in place of the one the locale variables name (0: those again).
+void set_ui_language(WORD p_language);
+
 // Hides one export of a built-in module from GetProcAddress ("kernel32.dll", "SetThreadDescription").
 void hide_export(const std::string &p_module, const std::string &p_proc_name);
 
