@@ -1,6 +1,7 @@
 #include "core/io/resource_format_importer_saver.h"
 
 #include "core/io/config_file.h"
+#include "core/io/resource.h"
 #include "core/io/resource_uid.h"
 
 Error ResourceFormatImporterSaver::set_uid(const String &p_path, int64_t p_uid) {

@@ -1,5 +1,6 @@
 #include "core/io/resource_importer.h"
 
+#include "core/io/resource.h"
 #include "core/io/resource_format_importer.h"
 #include "core/io/resource_format_importer_saver.h"
 #include "core/object/class_db.h"
