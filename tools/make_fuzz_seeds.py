@@ -155,6 +155,20 @@ REMAP_TEXTS = [
     '[other]\npath=[1, {"a": Vector2(1, 2)}]\n',
 ]
 
+CONFIG_TEXTS = [
+    'volume=0.5\n\n[player]\n\nname="Ann"\n',
+    '; comment\n"a b"=1 "x=y"=[1, 2]\n[a\\]b]\nk={"d": Vector2(1, 2)}\nk=null\n[]\nv=Color(1, 0, 0, 1)\n',
+    '[broken\nkey=Vector3(1,\n',
+]
+
+IMPORT_REMAP_TEXTS = [
+    '[remap]\n\nimporter="texture"\ntype="Texture2D"\nuid="uid://bn"\npath.s3tc="res://.orvel/imported/a.s3tc.res"\n'
+    'path.etc2="res://.orvel/imported/a.etc2.res"\nmetadata={"imported_formats": ["s3tc_bptc"]}\n\n'
+    '[deps]\n\nsource_file="res://a.png"\n',
+    'path="res://a.res"\ngroup_file="res://g"\nvalid=false\n',
+    '[remap]\ntype="Resource"\nimporter="none"\n[params]\nx=1\n',
+]
+
 
 # Project settings with input actions, as a project file holds them.
 INPUT_SETTINGS_TEXTS = [
@@ -275,6 +289,10 @@ def seeds():
                                          ("cache_list", b"\x01" + b"1\na.txt::5::7\ndir/b.bin::9::11\n")],
         "fuzz_input_map_load": [(f"settings_{i}", t.encode()) for i, t in enumerate(INPUT_SETTINGS_TEXTS)],
         "fuzz_resource_remap": [(f"remap_{i}", t.encode()) for i, t in enumerate(REMAP_TEXTS)],
+        # Even first byte: configuration text; odd: the same text encrypted, bit 1 damaging it.
+        "fuzz_config_file_parse": [(f"text_{i}", b"\x00" + t.encode()) for i, t in enumerate(CONFIG_TEXTS)]
+        + [("encrypted", b"\x01" + CONFIG_TEXTS[1].encode()), ("damaged", b"\x03" + CONFIG_TEXTS[0].encode())],
+        "fuzz_import_remap": [(f"remap_{i}", t.encode()) for i, t in enumerate(IMPORT_REMAP_TEXTS)],
         "fuzz_project_binary": [("project", project_binary_seed())],
         "fuzz_project_text": [(f"project_{i}", t.encode()) for i, t in enumerate(PROJECT_TEXTS)],
         # First byte: bit 0 mounts replacing files, the rest picks how members are read back.

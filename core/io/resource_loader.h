@@ -90,7 +90,7 @@ public:
 	// Loads every translation-remapped resource again, so it follows a locale change.
 	static void reload_remapped_resources();
 	static void drop_translation_remaps();
-	// The internal path of an imported file; no importer exists, so the path itself.
+	// The import remap loader's internal path for an imported file, else the path itself.
 	static String resolve_import_path(const String &p_path);
 	// The resources loaded through a translation remap; guarded by the resource cache's lock.
 	static SelfList<Resource>::List &translation_remapped_list();

@@ -4,6 +4,7 @@
 #include "core/io/file_access.h"
 #include "core/io/resource.h"
 #include "core/io/resource_cache.h"
+#include "core/io/resource_format_importer.h"
 #include "core/os/mutex.h"
 #include "core/string/translation_server.h"
 #include "core/string/vformat.h"
@@ -157,7 +158,10 @@ void ResourceLoader::drop_translation_remaps() {
 }
 
 String ResourceLoader::resolve_import_path(const String &p_path) {
-	// No importer is registered in the run-time, so nothing has an internal path of its own.
+	const ResourceFormatImporter *importer = ResourceFormatImporter::get_singleton();
+	if (importer != nullptr && importer->recognize_path(p_path)) {
+		return importer->get_internal_resource_path(p_path);
+	}
 	return p_path;
 }
 
