@@ -200,6 +200,10 @@ RemoteDebugger::~RemoteDebugger() {
 	performance_profiler.unref();
 }
 
+uint64_t RemoteDebugger::_now_msec() {
+	return remote_debugger_ticks_usec() / 1000;
+}
+
 bool RemoteDebugger::is_peer_connected() {
 	return peer.is_valid() && peer->is_peer_connected();
 }
@@ -393,7 +397,7 @@ void RemoteDebugger::flush_pending() {
 		errors.erase(errors.front());
 	}
 
-	const uint64_t now = remote_debugger_ticks_usec() / 1000;
+	const uint64_t now = _now_msec();
 	if (now - last_reset_msec > 1000) {
 		last_reset_msec = now;
 		dropped_error_count = 0;

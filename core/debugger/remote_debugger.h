@@ -98,6 +98,8 @@ private:
 	static Error _profiler_capture(void *p_user, const String &p_cmd, const Array &p_data, bool &r_captured);
 	static OutputError _make_overflow_error(const String &p_err, const String &p_descr);
 
+	// Monotonic milliseconds, the clock of the per-second window and of the error records.
+	static uint64_t _now_msec();
 	bool is_peer_connected();
 	bool is_flushing_on_this_thread() const;
 	Error _post_message(const String &p_msg, const Array &p_data);
