@@ -85,7 +85,7 @@ IP_TEXTS = ["127.0.0.1", "::1", "fe80::1ff:fe23:4567:890a", "::ffff:192.0.2.1", 
 
 DEBUGGER_RECORDS = [[0], [6, "res://a.ov", 3, "inner", "res://main.ov", 9, "main"], [4, "a", 1, "f", "extra"],
                     ["a + b", 3, 2, 42, ""], [1, 2, 3, 4, "f.cpp", "f", 12, "Failed.", "", True, 3, "a", "g", 7],
-                    [1, 2, 3, 4, "f.cpp", "f", 12, "Failed.", "", False, -3]]
+                    [1, 2, 3, 4, "f.cpp", "f", 12, "Failed.", "", False, -3], [True, 65, False, 4194320]]
 
 CONSOLE_SESSIONS = ["bt\nfr 2\nlv\nset variable_prefix=\\t\ngv\np a + b\nc\n",
                     "br res://a.ov:12\nbr\ndelete res://a.ov:12\ndelete\nfin\nn\ns\n",
