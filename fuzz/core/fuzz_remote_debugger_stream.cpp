@@ -89,14 +89,22 @@ public:
 	Error leave_multicast_group(const IPAddress &, const String &) override { return OK; }
 };
 
-// The tool's messages for the remote debugger, lost as a connection once they are used up.
+// The tool's messages for the remote debugger; the connection is lost after a few polls find none,
+// so that a break serves what its queue holds and then ends.
 class FuzzRemoteDebuggerRoutePeer : public RemoteDebuggerPeer {
 public:
 	std::deque<Array> incoming;
+	int idle_polls = 0;
 
-	bool is_peer_connected() override { return !incoming.empty(); }
+	bool is_peer_connected() override { return idle_polls < 3; }
 	int32_t get_max_message_size() const override { return 1 << 20; }
-	bool has_message() override { return !incoming.empty(); }
+	bool has_message() override {
+		if (incoming.empty()) {
+			idle_polls++;
+			return false;
+		}
+		return true;
+	}
 	Error put_message(const Array &) override { return OK; }
 	Array get_message() override {
 		Array msg = incoming.front();
@@ -159,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	EngineDebugger::register_uri_handler("fuzz://", &fuzz_remote_debugger_create);
 	EngineDebugger::initialize("fuzz://tool", false, false, Vector<String>(), nullptr);
 	EngineDebugger *debugger = EngineDebugger::get_singleton();
-	for (int i = 0; debugger != nullptr && i < 64 && fuzz_remote_debugger_route_peer->has_message(); i++) {
+	for (int i = 0; debugger != nullptr && i < 4 && fuzz_remote_debugger_route_peer->is_peer_connected(); i++) {
 		debugger->poll_events(false);
 		EngineDebugger::get_script_debugger()->debug(nullptr, true, (i & 1) != 0);
 	}
