@@ -130,7 +130,7 @@ void RemoteDebugger::PerformanceProfiler::tick_at(uint64_t p_now_msec) {
 			debugger->send_message("performance:profile_names", names_message);
 		}
 	}
-	const int64_t count = int64_t(performance->get("MONITOR_MAX"));
+	const int64_t count = std::max(int64_t(performance->get("MONITOR_MAX")), int64_t(0));
 	Array frame;
 	frame.resize(count + names.size());
 	for (int64_t i = 0; i < count; i++) {
@@ -412,16 +412,24 @@ void RemoteDebugger::flush_pending() {
 // The incoming side.
 
 void RemoteDebugger::_poll_messages() {
-	MutexGuard<Mutex> guard(mutex);
-	peer->poll();
-	while (peer->has_message()) {
-		const Array cmd = peer->get_message();
+	// Malformed messages are reported outside the lock: the peer's I/O thread reports under the global
+	// error lock and then reaches this debugger's error handler, which takes this lock.
+	List<Array> received;
+	{
+		MutexGuard<Mutex> guard(mutex);
+		peer->poll();
+		while (peer->has_message()) {
+			received.push_back(peer->get_message());
+		}
+	}
+	for (const List<Array>::Element *e = received.front(); e != nullptr; e = e->next()) {
+		const Array &cmd = e->get();
 		CONTINUE_COND(cmd.size() != 3);
 		CONTINUE_COND(cmd[0].get_type() != Variant::STRING);
 		CONTINUE_COND(cmd[1].get_type() != Variant::INT);
 		CONTINUE_COND(cmd[2].get_type() != Variant::ARRAY);
-		const Thread::ID thread = Thread::ID(int64_t(cmd[1]));
-		List<ThreadMessage> *list = messages.getptr(thread);
+		MutexGuard<Mutex> guard(mutex);
+		List<ThreadMessage> *list = messages.getptr(Thread::ID(int64_t(cmd[1])));
 		if (list == nullptr) {
 			continue; // No thread of that identity is listening.
 		}
