@@ -258,9 +258,8 @@ TEST(DebuggerMarshallsTest, AKeyShortcutRoundTripsAsFlagAndCodePairs) {
 	ASSERT_TRUE(first.is_valid() && second.is_valid());
 	EXPECT_NE(first->get_physical_keycode(), KEY_NONE);
 	EXPECT_EQ(second->get_physical_keycode(), KEY_NONE);
-	errors.clear();
+	EXPECT_EQ(errors.count(), 1u); // Reading it back reported nothing.
 	EXPECT_EQ(DebuggerMarshalls::serialize_key_shortcut(back), keys);
-	EXPECT_EQ(second->get_physical_keycode(), KEY_NONE);
 
 	errors.clear();
 	EXPECT_TRUE(DebuggerMarshalls::serialize_key_shortcut(Ref<Shortcut>()).is_empty());

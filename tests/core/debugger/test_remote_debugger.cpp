@@ -653,6 +653,7 @@ TEST(RemoteDebuggerPerformanceTest, MonitorsAreSentOnceASecond) {
 
 	EngineDebugger::deinitialize();
 	engine.remove_singleton("Performance");
+	performance.set_script_instance(nullptr); // Frees the script instance.
 }
 
 TEST(RemoteDebuggerOverTcpTest, TheHubConnectsAndTheToolDrivesABreak) {

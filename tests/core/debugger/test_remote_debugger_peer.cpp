@@ -145,8 +145,7 @@ TEST_F(RemoteDebuggerPeerTest, BadAddressesMakeNoPeer) {
 	// Unix-domain sockets are refused by this platform's socket layer.
 	errors.clear();
 	EXPECT_TRUE(RemoteDebuggerPeerTCP::create_unix("unix:///tmp/orvel-no-such-socket").is_null());
-	EXPECT_TRUE(errors.has_error("Remote Debugger: Unable to connect to socket path '/tmp/orvel-no-such-socket'.") ||
-			errors.last().text() == "Remote Debugger: Unable to connect to socket path '/tmp/orvel-no-such-socket'.");
+	EXPECT_TRUE(errors.has_error("Remote Debugger: Unable to connect to socket path '/tmp/orvel-no-such-socket'."));
 	EXPECT_TRUE(RemoteDebuggerPeerTCP::create_unix("tcp://x").is_null());
 	EXPECT_EQ(errors.last().error, "Condition \"!p_uri.begins_with(\"unix://\")\" is true. Returning: nullptr");
 }
