@@ -85,7 +85,23 @@ IP_TEXTS = ["127.0.0.1", "::1", "fe80::1ff:fe23:4567:890a", "::ffff:192.0.2.1", 
 
 DEBUGGER_RECORDS = [[0], [6, "res://a.ov", 3, "inner", "res://main.ov", 9, "main"], [4, "a", 1, "f", "extra"],
                     ["a + b", 3, 2, 42, ""], [1, 2, 3, 4, "f.cpp", "f", 12, "Failed.", "", True, 3, "a", "g", 7],
-                    [1, 2, 3, 4, "f.cpp", "f", 12, "Failed.", "", False, -3]]
+                    [1, 2, 3, 4, "f.cpp", "f", 12, "Failed.", "", False, -3], [True, 65, False, 4194320]]
+
+REMOTE_DEBUGGER_SESSIONS = [
+    [["breakpoint", 1, ["res://a.ov", 3, True]], ["set_skip_breakpoints", 1, [False]], ["profiler:none", 1, [True]]],
+    [["break", 1, []], ["get_stack_dump", 1, []], ["get_stack_frame_vars", 1, [0]], ["evaluate", 1, ["a", 0]],
+     ["mystery", 1, []], ["continue", 1, []]],
+    [["next", 1, []], ["x", 7, []], 5, ["reload_all_scripts", 1, []]],
+]
+
+
+def remote_debugger_frames(messages):
+    body = b""
+    for message in messages:
+        payload = encode(message)
+        body += struct.pack("<I", len(payload)) + payload
+    return body
+
 
 CONSOLE_SESSIONS = ["bt\nfr 2\nlv\nset variable_prefix=\\t\ngv\np a + b\nc\n",
                     "br res://a.ov:12\nbr\ndelete res://a.ov:12\ndelete\nfin\nn\ns\n",
@@ -249,6 +265,9 @@ def seeds():
         "fuzz_bytes_to_var": [(f"value_{i}", e) for i, e in enumerate(encoded)],
         "fuzz_debugger_marshalls": [(f"record_{i}", encode(r)) for i, r in enumerate(DEBUGGER_RECORDS)],
         # Even first byte: a plain break; odd: an error break.
+        # First byte: the read sizes (0 reads whole), then framed messages as the tool sends them.
+        "fuzz_remote_debugger_stream": [(f"session_{i}", bytes([i * 3]) + remote_debugger_frames(m))
+                                        for i, m in enumerate(REMOTE_DEBUGGER_SESSIONS)],
         "fuzz_local_debugger_console": [(f"session_{i}", t.encode()) for i, t in enumerate(CONSOLE_SESSIONS)],
         "fuzz_decode_variant": [(f"value_{i}", b"\0" + e) for i, e in enumerate(encoded)],
         "fuzz_str_to_var": [(f"text_{i}", t.encode()) for i, t in enumerate(VALUE_TEXTS)],

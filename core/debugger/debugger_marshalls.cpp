@@ -1,5 +1,7 @@
 #include "core/debugger/debugger_marshalls.h"
 
+#include "core/input/input_event.h"
+#include "core/input/shortcut.h"
 #include "core/io/marshalls.h"
 #include "core/reporting/error_macros.h"
 
@@ -137,4 +139,39 @@ bool OutputError::deserialize(const Array &p_arr) {
 	}
 	DEBUGGER_MARSHALLS_CHECK_END(idx, "OutputError");
 	return true;
+}
+
+Array DebuggerMarshalls::serialize_key_shortcut(const Ref<Shortcut> &p_shortcut) {
+	FAIL_COND_V(p_shortcut.is_null(), Array());
+	Array keys;
+	const Array events = p_shortcut->get_events();
+	for (int64_t i = 0; i < events.size(); i++) {
+		const Ref<InputEventKey> kev = events[i];
+		CONTINUE_COND(kev.is_null());
+		if (kev->get_physical_keycode() != KEY_NONE) {
+			keys.push_back(true);
+			keys.push_back(int64_t(kev->get_physical_keycode_with_modifiers()));
+		} else {
+			keys.push_back(false);
+			keys.push_back(int64_t(kev->get_keycode_with_modifiers()));
+		}
+	}
+	return keys;
+}
+
+Ref<Shortcut> DebuggerMarshalls::deserialize_key_shortcut(const Array &p_keys) {
+	FAIL_COND_V(p_keys.size() % 2 != 0, Ref<Shortcut>());
+	Array key_events;
+	for (int64_t i = 0; i < p_keys.size(); i += 2) {
+		CONTINUE_COND(p_keys[i].get_type() != Variant::BOOL);
+		CONTINUE_COND(p_keys[i + 1].get_type() != Variant::INT);
+		key_events.push_back(InputEventKey::create_reference(Key(int64_t(p_keys[i + 1])), bool(p_keys[i])));
+	}
+	if (key_events.is_empty()) {
+		return Ref<Shortcut>();
+	}
+	Ref<Shortcut> shortcut;
+	shortcut.instantiate();
+	shortcut->set_events(key_events);
+	return shortcut;
 }

@@ -6,6 +6,10 @@
 #include "core/variant/array.h"
 #include "core/variant/variant.h"
 
+class Shortcut;
+template <class T>
+class Ref;
+
 #include <cstdint>
 
 // The debugger's structured records and their Array forms, as the running game writes them and a
@@ -56,3 +60,12 @@ struct OutputError {
 	Array serialize() const;
 	bool deserialize(const Array &p_arr);
 };
+
+// A shortcut's key events as flat pairs: a physical flag, then the physical key code (when set) or the
+// key code, with modifiers. Events that are not key events are skipped on writing, and pairs of the
+// wrong types on reading, each with a report.
+namespace DebuggerMarshalls {
+Array serialize_key_shortcut(const Ref<Shortcut> &p_shortcut);
+// Null when the array has an odd size or yields no key event.
+Ref<Shortcut> deserialize_key_shortcut(const Array &p_keys);
+} // namespace DebuggerMarshalls

@@ -116,7 +116,7 @@ void EngineDebugger::iteration(uint64_t p_frame_ticks, uint64_t p_process_ticks,
 
 void EngineDebugger::initialize(const String &p_uri, bool p_skip_breakpoints, bool p_ignore_error_breaks,
 		const Vector<String> &p_breakpoints, void (*p_allow_focus_steal_fn)()) {
-	register_uri_handler("tcp://", &RemoteDebuggerPeerTCP::create);
+	register_uri_handler("tcp://", &RemoteDebuggerPeerTCP::create_tcp);
 	if (p_uri.is_empty()) {
 		return;
 	}

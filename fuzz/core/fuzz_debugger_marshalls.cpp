@@ -1,4 +1,8 @@
 #include "core/debugger/debugger_marshalls.h"
+#include "core/input/input_event.h"
+#include "core/input/input_registration.h"
+#include "core/input/shortcut.h"
+#include "core/io/resource.h"
 #include "core/io/marshalls.h"
 #include "core/object/class_db.h"
 #include "core/object/object.h"
@@ -11,13 +15,16 @@
 
 // Arrays a debugger client sends reach the record readers after the value decoder. Each reader must
 // refuse a malformed array without reading past its end; whatever it accepts must write back to an
-// array of the same size.
+// array of the same size. A key list that gives a shortcut writes back one pair per event.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	static const bool ready = [] {
 		StringName::setup();
 		Object::initialize_class();
 		ClassDB::register_class<EncodedObjectAsID>();
+		ClassDB::register_class<RefCounted>();
+		ClassDB::register_class<Resource>();
+		register_input_classes();
 		atexit([] { ClassDB::cleanup(); });
 		return true;
 	}();
@@ -39,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *p_data, size_t p_size) {
 	}
 	OutputError error;
 	if (error.deserialize(arr) && error.serialize().size() != arr.size()) {
+		abort();
+	}
+	const Ref<Shortcut> shortcut = DebuggerMarshalls::deserialize_key_shortcut(arr);
+	if (shortcut.is_valid() && DebuggerMarshalls::serialize_key_shortcut(shortcut).size() != 2 * shortcut->get_events().size()) {
 		abort();
 	}
 	return 0;

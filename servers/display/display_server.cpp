@@ -1,5 +1,6 @@
 #include "servers/display/display_server.h"
 
+#include "core/debugger/remote_debugger.h"
 #include "core/input/input.h"
 #include "core/math/math_funcs.h"
 #include "core/object/class_db.h"
@@ -98,6 +99,12 @@ void display_server_hook_set_custom_cursor(const Ref<Resource> &p_cursor, Input:
 	}
 }
 
+void display_server_hook_drop_events() {
+	if (DisplayServer *display = DisplayServer::get_singleton()) {
+		display->force_process_and_drop_events();
+	}
+}
+
 } // namespace
 
 DisplayServer::DisplayServer() {
@@ -111,6 +118,7 @@ DisplayServer::DisplayServer() {
 	Input::mouse_warper = display_server_hook_warp_mouse;
 	Input::cursor_shape_getter = display_server_hook_get_cursor_shape;
 	Input::custom_cursor_setter = display_server_hook_set_custom_cursor;
+	RemoteDebugger::display_events_dropper = display_server_hook_drop_events;
 }
 
 DisplayServer::~DisplayServer() {

@@ -3,11 +3,14 @@
 
 #include "core/debugger/debugger_marshalls.h"
 
+#include "core/input/input_event.h"
+#include "core/input/shortcut.h"
 #include "core/io/marshalls.h"
 #include "core/object/object.h"
 #include "core/os/memory.h"
 #include "core/string/narrow_string.h"
 
+#include "tests/core/input/input_test_support.h"
 #include "tests/core/object/object_test_access.h"
 #include "tests/support/error_capture.h"
 
@@ -218,6 +221,67 @@ TEST(DebuggerMarshallsTest, MalformedErrorsAreRefused) {
 		EXPECT_EQ(errors.last().message, c.message);
 		EXPECT_TRUE(error.callstack.is_empty());
 	}
+}
+
+} // namespace
+
+namespace {
+
+TEST(DebuggerMarshallsTest, AKeyShortcutRoundTripsAsFlagAndCodePairs) {
+	ensure_input_classes_registered();
+	ErrorCapture errors;
+	const Key physical = Key(KEY_A | KEY_MASK_SHIFT);
+	const Key logical = Key(KEY_F5 | KEY_MASK_ALT);
+	Array events;
+	events.push_back(InputEventKey::create_reference(physical, true));
+	events.push_back(Ref<InputEventMouseButton>(memnew(InputEventMouseButton)));
+	events.push_back(InputEventKey::create_reference(logical, false));
+	Ref<Shortcut> shortcut;
+	shortcut.instantiate();
+	shortcut->set_events(events);
+
+	// The mouse event is skipped with a report; the two keys keep their order.
+	const Array keys = DebuggerMarshalls::serialize_key_shortcut(shortcut);
+	const Ref<InputEventKey> physical_event = events[0];
+	const Ref<InputEventKey> logical_event = events[2];
+	EXPECT_EQ(keys, marshalls_array({ true, int64_t(physical_event->get_physical_keycode_with_modifiers()), false,
+							int64_t(logical_event->get_keycode_with_modifiers()) }));
+	ASSERT_EQ(errors.count(), 1u);
+	EXPECT_EQ(errors.last().error, "Condition \"kev.is_null()\" is true. Continuing.");
+
+	const Ref<Shortcut> back = DebuggerMarshalls::deserialize_key_shortcut(keys);
+	ASSERT_TRUE(back.is_valid());
+	const Array read = back->get_events();
+	ASSERT_EQ(read.size(), 2);
+	const Ref<InputEventKey> first = read[0];
+	const Ref<InputEventKey> second = read[1];
+	ASSERT_TRUE(first.is_valid() && second.is_valid());
+	EXPECT_NE(first->get_physical_keycode(), KEY_NONE);
+	EXPECT_EQ(second->get_physical_keycode(), KEY_NONE);
+	EXPECT_EQ(errors.count(), 1u); // Reading it back reported nothing.
+	EXPECT_EQ(DebuggerMarshalls::serialize_key_shortcut(back), keys);
+
+	errors.clear();
+	EXPECT_TRUE(DebuggerMarshalls::serialize_key_shortcut(Ref<Shortcut>()).is_empty());
+	EXPECT_EQ(errors.last().error, "Condition \"p_shortcut.is_null()\" is true. Returning: Array()");
+}
+
+TEST(DebuggerMarshallsTest, MalformedKeyListsGiveNoShortcut) {
+	ensure_input_classes_registered();
+	ErrorCapture errors;
+	EXPECT_TRUE(DebuggerMarshalls::deserialize_key_shortcut(marshalls_array({ true })).is_null());
+	EXPECT_EQ(errors.last().error, "Condition \"p_keys.size() % 2 != 0\" is true. Returning: Ref<Shortcut>()");
+
+	// The type tests are strict: an integer flag or a float code skips the pair.
+	errors.clear();
+	EXPECT_TRUE(DebuggerMarshalls::deserialize_key_shortcut(marshalls_array({ 1, 65 })).is_null());
+	EXPECT_EQ(errors.last().error, "Condition \"p_keys[i].get_type() != Variant::BOOL\" is true. Continuing.");
+	errors.clear();
+	const Ref<Shortcut> one = DebuggerMarshalls::deserialize_key_shortcut(marshalls_array({ false, 65.0, false, 66 }));
+	EXPECT_EQ(errors.last().error, "Condition \"p_keys[i + 1].get_type() != Variant::INT\" is true. Continuing.");
+	ASSERT_TRUE(one.is_valid());
+	EXPECT_EQ(one->get_events().size(), 1);
+	EXPECT_TRUE(DebuggerMarshalls::deserialize_key_shortcut(Array()).is_null());
 }
 
 } // namespace

@@ -148,11 +148,9 @@ TEST_F(EngineDebuggerTest, UrisWithoutAUsablePeerCreateNothing) {
 	EXPECT_EQ(errors.last().message, "Invalid protocol: foo://.");
 	EngineDebugger::deinitialize();
 
-	// No "://" at all: nothing, silently. The built-in "tcp://" factory makes no peer yet.
+	// No "://" at all: nothing, silently.
 	errors.clear();
 	initialize("host:6007");
-	EngineDebugger::deinitialize();
-	initialize("tcp://127.0.0.1:6007");
 	EXPECT_FALSE(EngineDebugger::is_active());
 	EXPECT_TRUE(errors.empty());
 	EngineDebugger::deinitialize();
