@@ -13,7 +13,8 @@ void register_text_types() {
 	ClassDB::register_class<TextServerDummy>();
 
 	ClassDB::register_native_struct("Glyph",
-			"int start = -1;int end = -1;uint8_t count = 0;uint8_t repeat = 1;uint16_t flags = 0;float x_off = 0.f;float "
+			"int start = -1;int end = -1;uint8_t count = 0;uint8_t repeat = 1;uint16_t flags = 0;float x_off = "
+			"0.f;float "
 			"y_off = 0.f;float advance = 0.f;RID font_rid;int font_size = 0;int32_t index = 0",
 			sizeof(Glyph));
 	ClassDB::register_native_struct("CaretInfo",

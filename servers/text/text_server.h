@@ -271,7 +271,8 @@ public:
 	virtual bool font_get_disable_embedded_bitmaps(const RID &p_font_rid) const = 0;
 	virtual void font_set_generate_mipmaps(const RID &p_font_rid, bool p_generate_mipmaps) = 0;
 	virtual bool font_get_generate_mipmaps(const RID &p_font_rid) const = 0;
-	virtual void font_set_multichannel_signed_distance_field(const RID &p_font_rid, bool p_multichannel_signed_distance_field) = 0;
+	virtual void font_set_multichannel_signed_distance_field(
+			const RID &p_font_rid, bool p_multichannel_signed_distance_field) = 0;
 	virtual bool font_is_multichannel_signed_distance_field(const RID &p_font_rid) const = 0;
 	virtual void font_set_msdf_pixel_range(const RID &p_font_rid, int64_t p_msdf_pixel_range) = 0;
 	virtual int64_t font_get_msdf_pixel_range(const RID &p_font_rid) const = 0;
@@ -291,7 +292,8 @@ public:
 	virtual int64_t font_get_palette_count(const RID &p_font_rid) const = 0;
 	virtual String font_get_palette_name(const RID &p_font_rid, int64_t p_palette_index) const = 0;
 	virtual PackedColorArray font_get_palette_colors(const RID &p_font_rid, int64_t p_palette_index) const = 0;
-	virtual void font_set_palette_custom_colors(const RID &p_font_rid, const PackedColorArray &p_palette_custom_colors) = 0;
+	virtual void font_set_palette_custom_colors(
+			const RID &p_font_rid, const PackedColorArray &p_palette_custom_colors) = 0;
 	virtual PackedColorArray font_get_palette_custom_colors(const RID &p_font_rid) const = 0;
 	virtual int64_t font_get_used_palette(const RID &p_font_rid) const = 0;
 	virtual void font_set_used_palette(const RID &p_font_rid, int64_t p_palette_index) = 0;
@@ -330,42 +332,60 @@ public:
 	virtual int64_t font_get_texture_count(const RID &p_font_rid, const Vector2i &p_size) const = 0;
 	virtual void font_clear_textures(const RID &p_font_rid, const Vector2i &p_size) = 0;
 	virtual void font_remove_texture(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index) = 0;
-	virtual void font_set_texture_image(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index, const Ref<Image> &p_texture_image) = 0;
-	virtual Ref<Image> font_get_texture_image(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index) const = 0;
-	virtual void font_set_texture_offsets(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index, const PackedInt32Array &p_texture_offsets) = 0;
-	virtual PackedInt32Array font_get_texture_offsets(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index) const = 0;
+	virtual void font_set_texture_image(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index,
+			const Ref<Image> &p_texture_image) = 0;
+	virtual Ref<Image> font_get_texture_image(
+			const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index) const = 0;
+	virtual void font_set_texture_offsets(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index,
+			const PackedInt32Array &p_texture_offsets) = 0;
+	virtual PackedInt32Array font_get_texture_offsets(
+			const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index) const = 0;
 	virtual PackedInt32Array font_get_glyph_list(const RID &p_font_rid, const Vector2i &p_size) const = 0;
 	virtual void font_clear_glyphs(const RID &p_font_rid, const Vector2i &p_size) = 0;
 	virtual void font_remove_glyph(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) = 0;
 	virtual Vector2 font_get_glyph_advance(const RID &p_font_rid, int64_t p_size, int64_t p_glyph) const = 0;
-	virtual void font_set_glyph_advance(const RID &p_font_rid, int64_t p_size, int64_t p_glyph, const Vector2 &p_glyph_advance) = 0;
+	virtual void font_set_glyph_advance(
+			const RID &p_font_rid, int64_t p_size, int64_t p_glyph, const Vector2 &p_glyph_advance) = 0;
 	virtual Vector2 font_get_glyph_offset(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const = 0;
-	virtual void font_set_glyph_offset(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Vector2 &p_glyph_offset) = 0;
+	virtual void font_set_glyph_offset(
+			const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Vector2 &p_glyph_offset) = 0;
 	virtual Vector2 font_get_glyph_size(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const = 0;
-	virtual void font_set_glyph_size(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Vector2 &p_glyph_size) = 0;
+	virtual void font_set_glyph_size(
+			const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Vector2 &p_glyph_size) = 0;
 	virtual Rect2 font_get_glyph_uv_rect(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const = 0;
-	virtual void font_set_glyph_uv_rect(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Rect2 &p_glyph_uv_rect) = 0;
-	virtual int64_t font_get_glyph_texture_idx(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const = 0;
-	virtual void font_set_glyph_texture_idx(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, int64_t p_glyph_texture_idx) = 0;
+	virtual void font_set_glyph_uv_rect(
+			const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Rect2 &p_glyph_uv_rect) = 0;
+	virtual int64_t font_get_glyph_texture_idx(
+			const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const = 0;
+	virtual void font_set_glyph_texture_idx(
+			const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, int64_t p_glyph_texture_idx) = 0;
 	virtual RID font_get_glyph_texture_rid(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const = 0;
-	virtual Vector2 font_get_glyph_texture_size(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const = 0;
+	virtual Vector2 font_get_glyph_texture_size(
+			const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const = 0;
 	virtual Dictionary font_get_glyph_contours(const RID &p_font_rid, int64_t p_size, int64_t p_index) const = 0;
 	virtual TypedArray<Vector2i> font_get_kerning_list(const RID &p_font_rid, int64_t p_size) const = 0;
 	virtual void font_clear_kerning_map(const RID &p_font_rid, int64_t p_size) = 0;
 	virtual void font_remove_kerning(const RID &p_font_rid, int64_t p_size, const Vector2i &p_glyph_pair) = 0;
-	virtual void font_set_kerning(const RID &p_font_rid, int64_t p_size, const Vector2i &p_glyph_pair, const Vector2 &p_kerning) = 0;
+	virtual void font_set_kerning(
+			const RID &p_font_rid, int64_t p_size, const Vector2i &p_glyph_pair, const Vector2 &p_kerning) = 0;
 	virtual Vector2 font_get_kerning(const RID &p_font_rid, int64_t p_size, const Vector2i &p_glyph_pair) const = 0;
-	virtual int64_t font_get_glyph_index(const RID &p_font_rid, int64_t p_size, int64_t p_char, int64_t p_variation_selector) const = 0;
-	virtual int64_t font_get_char_from_glyph_index(const RID &p_font_rid, int64_t p_size, int64_t p_glyph_index) const = 0;
+	virtual int64_t font_get_glyph_index(
+			const RID &p_font_rid, int64_t p_size, int64_t p_char, int64_t p_variation_selector) const = 0;
+	virtual int64_t font_get_char_from_glyph_index(
+			const RID &p_font_rid, int64_t p_size, int64_t p_glyph_index) const = 0;
 	virtual bool font_has_char(const RID &p_font_rid, int64_t p_char) const = 0;
 	virtual String font_get_supported_chars(const RID &p_font_rid) const = 0;
 	virtual PackedInt32Array font_get_supported_glyphs(const RID &p_font_rid) const = 0;
 	virtual void font_render_range(const RID &p_font_rid, const Vector2i &p_size, int64_t p_start, int64_t p_end) = 0;
 	virtual void font_render_glyph(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) = 0;
-	virtual void font_draw_glyph(const RID &p_font_rid, const RID &p_canvas, int64_t p_size, const Vector2 &p_pos, int64_t p_index, const Color &p_color, float p_oversampling) const = 0;
-	virtual void font_draw_glyph_outline(const RID &p_font_rid, const RID &p_canvas, int64_t p_size, int64_t p_outline_size, const Vector2 &p_pos, int64_t p_index, const Color &p_color, float p_oversampling) const = 0;
+	virtual void font_draw_glyph(const RID &p_font_rid, const RID &p_canvas, int64_t p_size, const Vector2 &p_pos,
+			int64_t p_index, const Color &p_color, float p_oversampling) const = 0;
+	virtual void font_draw_glyph_outline(const RID &p_font_rid, const RID &p_canvas, int64_t p_size,
+			int64_t p_outline_size, const Vector2 &p_pos, int64_t p_index, const Color &p_color,
+			float p_oversampling) const = 0;
 	virtual bool font_is_language_supported(const RID &p_font_rid, const String &p_language) const = 0;
-	virtual void font_set_language_support_override(const RID &p_font_rid, const String &p_language, bool p_supported) = 0;
+	virtual void font_set_language_support_override(
+			const RID &p_font_rid, const String &p_language, bool p_supported) = 0;
 	virtual bool font_get_language_support_override(const RID &p_font_rid, const String &p_language) = 0;
 	virtual void font_remove_language_support_override(const RID &p_font_rid, const String &p_language) = 0;
 	virtual PackedStringArray font_get_language_support_overrides(const RID &p_font_rid) = 0;
@@ -374,7 +394,8 @@ public:
 	virtual bool font_get_script_support_override(const RID &p_font_rid, const String &p_script) = 0;
 	virtual void font_remove_script_support_override(const RID &p_font_rid, const String &p_script) = 0;
 	virtual PackedStringArray font_get_script_support_overrides(const RID &p_font_rid) = 0;
-	virtual void font_set_opentype_feature_overrides(const RID &p_font_rid, const Dictionary &p_opentype_feature_overrides) = 0;
+	virtual void font_set_opentype_feature_overrides(
+			const RID &p_font_rid, const Dictionary &p_opentype_feature_overrides) = 0;
 	virtual Dictionary font_get_opentype_feature_overrides(const RID &p_font_rid) const = 0;
 	virtual Dictionary font_supported_feature_list(const RID &p_font_rid) const = 0;
 	virtual Dictionary font_supported_variation_list(const RID &p_font_rid) const = 0;
@@ -383,7 +404,8 @@ public:
 	virtual void reference_oversampling_level(double p_oversampling);
 	virtual void unreference_oversampling_level(double p_oversampling);
 	virtual Vector2 get_hex_code_box_size(int64_t p_size, int64_t p_index) const;
-	virtual void draw_hex_code_box(const RID &p_canvas, int64_t p_size, const Vector2 &p_pos, int64_t p_index, const Color &p_color) const;
+	virtual void draw_hex_code_box(
+			const RID &p_canvas, int64_t p_size, const Vector2 &p_pos, int64_t p_index, const Color &p_color) const;
 	virtual RID create_shaped_text(Direction p_direction, Orientation p_orientation) = 0;
 	virtual void shaped_text_clear(const RID &p_shaped) = 0;
 	virtual RID shaped_text_duplicate(const RID &p_shaped) = 0;
@@ -403,9 +425,12 @@ public:
 	virtual bool shaped_text_get_preserve_control(const RID &p_shaped) const = 0;
 	virtual void shaped_text_set_spacing(const RID &p_shaped, SpacingType p_spacing_type, int64_t p_value) = 0;
 	virtual int64_t shaped_text_get_spacing(const RID &p_shaped, SpacingType p_spacing_type) const = 0;
-	virtual bool shaped_text_add_string(const RID &p_shaped, const String &p_text, const TypedArray<RID> &p_fonts, int64_t p_size, const Dictionary &p_opentype_features, const String &p_language, const Variant &p_meta) = 0;
-	virtual bool shaped_text_add_object(const RID &p_shaped, const Variant &p_key, const Vector2 &p_size, InlineAlignment p_inline_align, int64_t p_length, double p_baseline) = 0;
-	virtual bool shaped_text_resize_object(const RID &p_shaped, const Variant &p_key, const Vector2 &p_size, InlineAlignment p_inline_align, double p_baseline) = 0;
+	virtual bool shaped_text_add_string(const RID &p_shaped, const String &p_text, const TypedArray<RID> &p_fonts,
+			int64_t p_size, const Dictionary &p_opentype_features, const String &p_language, const Variant &p_meta) = 0;
+	virtual bool shaped_text_add_object(const RID &p_shaped, const Variant &p_key, const Vector2 &p_size,
+			InlineAlignment p_inline_align, int64_t p_length, double p_baseline) = 0;
+	virtual bool shaped_text_resize_object(const RID &p_shaped, const Variant &p_key, const Vector2 &p_size,
+			InlineAlignment p_inline_align, double p_baseline) = 0;
 	virtual bool shaped_text_has_object(const RID &p_shaped, const Variant &p_key) const = 0;
 	virtual String shaped_get_text(const RID &p_shaped) const = 0;
 	virtual int64_t shaped_get_span_count(const RID &p_shaped) const = 0;
@@ -413,7 +438,8 @@ public:
 	virtual Variant shaped_get_span_embedded_object(const RID &p_shaped, int64_t p_index) const = 0;
 	virtual String shaped_get_span_text(const RID &p_shaped, int64_t p_index) const = 0;
 	virtual Variant shaped_get_span_object(const RID &p_shaped, int64_t p_index) const = 0;
-	virtual void shaped_set_span_update_font(const RID &p_shaped, int64_t p_index, const TypedArray<RID> &p_fonts, int64_t p_size, const Dictionary &p_opentype_features) = 0;
+	virtual void shaped_set_span_update_font(const RID &p_shaped, int64_t p_index, const TypedArray<RID> &p_fonts,
+			int64_t p_size, const Dictionary &p_opentype_features) = 0;
 	virtual int64_t shaped_get_run_count(const RID &p_shaped) const = 0;
 	virtual String shaped_get_run_text(const RID &p_shaped, int64_t p_index) const = 0;
 	virtual Vector2i shaped_get_run_range(const RID &p_shaped, int64_t p_index) const = 0;
@@ -425,24 +451,29 @@ public:
 	virtual Variant shaped_get_run_object(const RID &p_shaped, int64_t p_index) const = 0;
 	virtual RID shaped_text_substr(const RID &p_shaped, int64_t p_start, int64_t p_length) const = 0;
 	virtual RID shaped_text_get_parent(const RID &p_shaped) const = 0;
-	virtual double shaped_text_fit_to_width(const RID &p_shaped, double p_width, BitField<JustificationFlag> p_justification_flags) = 0;
+	virtual double shaped_text_fit_to_width(
+			const RID &p_shaped, double p_width, BitField<JustificationFlag> p_justification_flags) = 0;
 	virtual double shaped_text_tab_align(const RID &p_shaped, const PackedFloat32Array &p_tab_stops) = 0;
 	virtual bool shaped_text_shape(const RID &p_shaped) = 0;
 	virtual bool shaped_text_update_breaks(const RID &p_shaped) = 0;
 	virtual bool shaped_text_update_justification_ops(const RID &p_shaped) = 0;
 	virtual bool shaped_text_is_ready(const RID &p_shaped) const = 0;
-	virtual const Glyph * shaped_text_get_glyphs(const RID &p_shaped) const = 0;
-	virtual const Glyph * shaped_text_sort_logical(const RID &p_shaped) = 0;
+	virtual const Glyph *shaped_text_get_glyphs(const RID &p_shaped) const = 0;
+	virtual const Glyph *shaped_text_sort_logical(const RID &p_shaped) = 0;
 	virtual int64_t shaped_text_get_glyph_count(const RID &p_shaped) const = 0;
 	virtual Vector2i shaped_text_get_range(const RID &p_shaped) const = 0;
-	virtual PackedInt32Array shaped_text_get_line_breaks_adv(const RID &p_shaped, const PackedFloat32Array &p_width, int64_t p_start, bool p_once, BitField<LineBreakFlag> p_break_flags) const;
-	virtual PackedInt32Array shaped_text_get_line_breaks(const RID &p_shaped, double p_width, int64_t p_start, BitField<LineBreakFlag> p_break_flags) const;
-	virtual PackedInt32Array shaped_text_get_word_breaks(const RID &p_shaped, BitField<GraphemeFlag> p_grapheme_flags, BitField<GraphemeFlag> p_skip_grapheme_flags) const;
+	virtual PackedInt32Array shaped_text_get_line_breaks_adv(const RID &p_shaped, const PackedFloat32Array &p_width,
+			int64_t p_start, bool p_once, BitField<LineBreakFlag> p_break_flags) const;
+	virtual PackedInt32Array shaped_text_get_line_breaks(
+			const RID &p_shaped, double p_width, int64_t p_start, BitField<LineBreakFlag> p_break_flags) const;
+	virtual PackedInt32Array shaped_text_get_word_breaks(const RID &p_shaped, BitField<GraphemeFlag> p_grapheme_flags,
+			BitField<GraphemeFlag> p_skip_grapheme_flags) const;
 	virtual int64_t shaped_text_get_trim_pos(const RID &p_shaped) const = 0;
 	virtual int64_t shaped_text_get_ellipsis_pos(const RID &p_shaped) const = 0;
-	virtual const Glyph * shaped_text_get_ellipsis_glyphs(const RID &p_shaped) const = 0;
+	virtual const Glyph *shaped_text_get_ellipsis_glyphs(const RID &p_shaped) const = 0;
 	virtual int64_t shaped_text_get_ellipsis_glyph_count(const RID &p_shaped) const = 0;
-	virtual void shaped_text_overrun_trim_to_width(const RID &p_shaped, double p_width, BitField<TextOverrunFlag> p_trim_flags) = 0;
+	virtual void shaped_text_overrun_trim_to_width(
+			const RID &p_shaped, double p_width, BitField<TextOverrunFlag> p_trim_flags) = 0;
 	virtual Array shaped_text_get_objects(const RID &p_shaped) const = 0;
 	virtual Rect2 shaped_text_get_object_rect(const RID &p_shaped, const Variant &p_key) const = 0;
 	virtual Vector2i shaped_text_get_object_range(const RID &p_shaped, const Variant &p_key) const = 0;
@@ -453,7 +484,8 @@ public:
 	virtual double shaped_text_get_width(const RID &p_shaped) const = 0;
 	virtual double shaped_text_get_underline_position(const RID &p_shaped) const = 0;
 	virtual double shaped_text_get_underline_thickness(const RID &p_shaped) const = 0;
-	virtual Direction shaped_text_get_dominant_direction_in_range(const RID &p_shaped, int64_t p_start, int64_t p_end) const;
+	virtual Direction shaped_text_get_dominant_direction_in_range(
+			const RID &p_shaped, int64_t p_start, int64_t p_end) const;
 	virtual void shaped_text_get_carets(const RID &p_shaped, int64_t p_pos, CaretInfo *r_caret) const;
 	virtual PackedVector2Array shaped_text_get_selection(const RID &p_shaped, int64_t p_start, int64_t p_end) const;
 	virtual int64_t shaped_text_hit_test_grapheme(const RID &p_shaped, double p_coord) const;
@@ -465,12 +497,15 @@ public:
 	virtual int64_t shaped_text_next_character_pos(const RID &p_shaped, int64_t p_pos) const;
 	virtual int64_t shaped_text_prev_character_pos(const RID &p_shaped, int64_t p_pos) const;
 	virtual int64_t shaped_text_closest_character_pos(const RID &p_shaped, int64_t p_pos) const;
-	virtual void shaped_text_draw(const RID &p_shaped, const RID &p_canvas, const Vector2 &p_pos, double p_clip_l, double p_clip_r, const Color &p_color, float p_oversampling) const;
-	virtual void shaped_text_draw_outline(const RID &p_shaped, const RID &p_canvas, const Vector2 &p_pos, double p_clip_l, double p_clip_r, int64_t p_outline_size, const Color &p_color, float p_oversampling) const;
+	virtual void shaped_text_draw(const RID &p_shaped, const RID &p_canvas, const Vector2 &p_pos, double p_clip_l,
+			double p_clip_r, const Color &p_color, float p_oversampling) const;
+	virtual void shaped_text_draw_outline(const RID &p_shaped, const RID &p_canvas, const Vector2 &p_pos,
+			double p_clip_l, double p_clip_r, int64_t p_outline_size, const Color &p_color, float p_oversampling) const;
 	virtual String format_number(const String &p_string, const String &p_language) const;
 	virtual String parse_number(const String &p_string, const String &p_language) const;
 	virtual String percent_sign(const String &p_language) const;
-	virtual PackedInt32Array string_get_word_breaks(const String &p_string, const String &p_language, int64_t p_chars_per_line) const = 0;
+	virtual PackedInt32Array string_get_word_breaks(
+			const String &p_string, const String &p_language, int64_t p_chars_per_line) const = 0;
 	virtual PackedInt32Array string_get_character_breaks(const String &p_string, const String &p_language) const;
 	virtual int64_t is_confusable(const String &p_string, const PackedStringArray &p_dict) const;
 	virtual bool spoof_check(const String &p_string) const;
@@ -510,6 +545,7 @@ struct Glyph {
 
 	// The same glyph of the same font at the same place; the layout fields do not count.
 	bool operator==(const Glyph &p_other) const;
+
 	bool operator!=(const Glyph &p_other) const { return !(*this == p_other); }
 };
 

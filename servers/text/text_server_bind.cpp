@@ -50,8 +50,10 @@ void TextServer::_bind_methods() {
 	ClassDB::bind_method("font_get_disable_embedded_bitmaps", &TextServer::font_get_disable_embedded_bitmaps);
 	ClassDB::bind_method("font_set_generate_mipmaps", &TextServer::font_set_generate_mipmaps);
 	ClassDB::bind_method("font_get_generate_mipmaps", &TextServer::font_get_generate_mipmaps);
-	ClassDB::bind_method("font_set_multichannel_signed_distance_field", &TextServer::font_set_multichannel_signed_distance_field);
-	ClassDB::bind_method("font_is_multichannel_signed_distance_field", &TextServer::font_is_multichannel_signed_distance_field);
+	ClassDB::bind_method(
+			"font_set_multichannel_signed_distance_field", &TextServer::font_set_multichannel_signed_distance_field);
+	ClassDB::bind_method(
+			"font_is_multichannel_signed_distance_field", &TextServer::font_is_multichannel_signed_distance_field);
 	ClassDB::bind_method("font_set_msdf_pixel_range", &TextServer::font_set_msdf_pixel_range);
 	ClassDB::bind_method("font_get_msdf_pixel_range", &TextServer::font_get_msdf_pixel_range);
 	ClassDB::bind_method("font_set_msdf_size", &TextServer::font_set_msdf_size);
@@ -161,7 +163,8 @@ void TextServer::_bind_methods() {
 	ClassDB::bind_method("font_set_global_oversampling", &TextServer::font_set_global_oversampling);
 	ClassDB::bind_method("get_hex_code_box_size", &TextServer::get_hex_code_box_size);
 	ClassDB::bind_method("draw_hex_code_box", &TextServer::draw_hex_code_box);
-	ClassDB::bind_method("create_shaped_text", &TextServer::create_shaped_text, int64_t(DIRECTION_AUTO), int64_t(ORIENTATION_HORIZONTAL));
+	ClassDB::bind_method("create_shaped_text", &TextServer::create_shaped_text, int64_t(DIRECTION_AUTO),
+			int64_t(ORIENTATION_HORIZONTAL));
 	ClassDB::bind_method("shaped_text_clear", &TextServer::shaped_text_clear);
 	ClassDB::bind_method("shaped_text_duplicate", &TextServer::shaped_text_duplicate);
 	ClassDB::bind_method("shaped_text_set_direction", &TextServer::shaped_text_set_direction, int64_t(DIRECTION_AUTO));
@@ -172,7 +175,8 @@ void TextServer::_bind_methods() {
 	ClassDB::bind_method("shaped_text_get_custom_punctuation", &TextServer::shaped_text_get_custom_punctuation);
 	ClassDB::bind_method("shaped_text_set_custom_ellipsis", &TextServer::shaped_text_set_custom_ellipsis);
 	ClassDB::bind_method("shaped_text_get_custom_ellipsis", &TextServer::shaped_text_get_custom_ellipsis);
-	ClassDB::bind_method("shaped_text_set_orientation", &TextServer::shaped_text_set_orientation, int64_t(ORIENTATION_HORIZONTAL));
+	ClassDB::bind_method(
+			"shaped_text_set_orientation", &TextServer::shaped_text_set_orientation, int64_t(ORIENTATION_HORIZONTAL));
 	ClassDB::bind_method("shaped_text_get_orientation", &TextServer::shaped_text_get_orientation);
 	ClassDB::bind_method("shaped_text_set_preserve_invalid", &TextServer::shaped_text_set_preserve_invalid);
 	ClassDB::bind_method("shaped_text_get_preserve_invalid", &TextServer::shaped_text_get_preserve_invalid);
@@ -180,7 +184,8 @@ void TextServer::_bind_methods() {
 	ClassDB::bind_method("shaped_text_get_preserve_control", &TextServer::shaped_text_get_preserve_control);
 	ClassDB::bind_method("shaped_text_set_spacing", &TextServer::shaped_text_set_spacing);
 	ClassDB::bind_method("shaped_text_get_spacing", &TextServer::shaped_text_get_spacing);
-	ClassDB::bind_method("shaped_text_add_string", &TextServer::shaped_text_add_string, Dictionary(), String(), Variant());
+	ClassDB::bind_method(
+			"shaped_text_add_string", &TextServer::shaped_text_add_string, Dictionary(), String(), Variant());
 	ClassDB::bind_method("shaped_text_add_object", &TextServer::shaped_text_add_object, int64_t(5), int64_t(1), 0.0);
 	ClassDB::bind_method("shaped_text_resize_object", &TextServer::shaped_text_resize_object, int64_t(5), 0.0);
 	ClassDB::bind_method("shaped_text_has_object", &TextServer::shaped_text_has_object);
@@ -211,14 +216,18 @@ void TextServer::_bind_methods() {
 	ClassDB::bind_method("shaped_text_sort_logical", &TextServer::_shaped_text_sort_logical_wrapper);
 	ClassDB::bind_method("shaped_text_get_glyph_count", &TextServer::shaped_text_get_glyph_count);
 	ClassDB::bind_method("shaped_text_get_range", &TextServer::shaped_text_get_range);
-	ClassDB::bind_method("shaped_text_get_line_breaks_adv", &TextServer::shaped_text_get_line_breaks_adv, int64_t(0), true, int64_t(3));
-	ClassDB::bind_method("shaped_text_get_line_breaks", &TextServer::shaped_text_get_line_breaks, int64_t(0), int64_t(3));
-	ClassDB::bind_method("shaped_text_get_word_breaks", &TextServer::shaped_text_get_word_breaks, int64_t(264), int64_t(4));
+	ClassDB::bind_method("shaped_text_get_line_breaks_adv", &TextServer::shaped_text_get_line_breaks_adv, int64_t(0),
+			true, int64_t(3));
+	ClassDB::bind_method(
+			"shaped_text_get_line_breaks", &TextServer::shaped_text_get_line_breaks, int64_t(0), int64_t(3));
+	ClassDB::bind_method(
+			"shaped_text_get_word_breaks", &TextServer::shaped_text_get_word_breaks, int64_t(264), int64_t(4));
 	ClassDB::bind_method("shaped_text_get_trim_pos", &TextServer::shaped_text_get_trim_pos);
 	ClassDB::bind_method("shaped_text_get_ellipsis_pos", &TextServer::shaped_text_get_ellipsis_pos);
 	ClassDB::bind_method("shaped_text_get_ellipsis_glyphs", &TextServer::_shaped_text_get_ellipsis_glyphs_wrapper);
 	ClassDB::bind_method("shaped_text_get_ellipsis_glyph_count", &TextServer::shaped_text_get_ellipsis_glyph_count);
-	ClassDB::bind_method("shaped_text_overrun_trim_to_width", &TextServer::shaped_text_overrun_trim_to_width, int64_t(0), int64_t(0));
+	ClassDB::bind_method("shaped_text_overrun_trim_to_width", &TextServer::shaped_text_overrun_trim_to_width,
+			int64_t(0), int64_t(0));
 	ClassDB::bind_method("shaped_text_get_objects", &TextServer::shaped_text_get_objects);
 	ClassDB::bind_method("shaped_text_get_object_rect", &TextServer::shaped_text_get_object_rect);
 	ClassDB::bind_method("shaped_text_get_object_range", &TextServer::shaped_text_get_object_range);
@@ -241,8 +250,10 @@ void TextServer::_bind_methods() {
 	ClassDB::bind_method("shaped_text_prev_character_pos", &TextServer::shaped_text_prev_character_pos);
 	ClassDB::bind_method("shaped_text_closest_character_pos", &TextServer::shaped_text_closest_character_pos);
 	ClassDB::bind_method("shaped_text_draw", &TextServer::shaped_text_draw, -1.0, -1.0, Color(1, 1, 1, 1), 0.0);
-	ClassDB::bind_method("shaped_text_draw_outline", &TextServer::shaped_text_draw_outline, -1.0, -1.0, int64_t(1), Color(1, 1, 1, 1), 0.0);
-	ClassDB::bind_method("shaped_text_get_dominant_direction_in_range", &TextServer::shaped_text_get_dominant_direction_in_range);
+	ClassDB::bind_method("shaped_text_draw_outline", &TextServer::shaped_text_draw_outline, -1.0, -1.0, int64_t(1),
+			Color(1, 1, 1, 1), 0.0);
+	ClassDB::bind_method(
+			"shaped_text_get_dominant_direction_in_range", &TextServer::shaped_text_get_dominant_direction_in_range);
 	ClassDB::bind_method("format_number", &TextServer::format_number, String());
 	ClassDB::bind_method("parse_number", &TextServer::parse_number, String());
 	ClassDB::bind_method("percent_sign", &TextServer::percent_sign, String());
@@ -264,12 +275,18 @@ void TextServer::_bind_methods() {
 	ClassDB::bind_integer_constant(name, font_antialiasing_enum, "FONT_ANTIALIASING_GRAY", FONT_ANTIALIASING_GRAY);
 	ClassDB::bind_integer_constant(name, font_antialiasing_enum, "FONT_ANTIALIASING_LCD", FONT_ANTIALIASING_LCD);
 	const StringName font_lcd_subpixel_layout_enum = "FontLCDSubpixelLayout";
-	ClassDB::bind_integer_constant(name, font_lcd_subpixel_layout_enum, "FONT_LCD_SUBPIXEL_LAYOUT_NONE", FONT_LCD_SUBPIXEL_LAYOUT_NONE);
-	ClassDB::bind_integer_constant(name, font_lcd_subpixel_layout_enum, "FONT_LCD_SUBPIXEL_LAYOUT_HRGB", FONT_LCD_SUBPIXEL_LAYOUT_HRGB);
-	ClassDB::bind_integer_constant(name, font_lcd_subpixel_layout_enum, "FONT_LCD_SUBPIXEL_LAYOUT_HBGR", FONT_LCD_SUBPIXEL_LAYOUT_HBGR);
-	ClassDB::bind_integer_constant(name, font_lcd_subpixel_layout_enum, "FONT_LCD_SUBPIXEL_LAYOUT_VRGB", FONT_LCD_SUBPIXEL_LAYOUT_VRGB);
-	ClassDB::bind_integer_constant(name, font_lcd_subpixel_layout_enum, "FONT_LCD_SUBPIXEL_LAYOUT_VBGR", FONT_LCD_SUBPIXEL_LAYOUT_VBGR);
-	ClassDB::bind_integer_constant(name, font_lcd_subpixel_layout_enum, "FONT_LCD_SUBPIXEL_LAYOUT_MAX", FONT_LCD_SUBPIXEL_LAYOUT_MAX);
+	ClassDB::bind_integer_constant(
+			name, font_lcd_subpixel_layout_enum, "FONT_LCD_SUBPIXEL_LAYOUT_NONE", FONT_LCD_SUBPIXEL_LAYOUT_NONE);
+	ClassDB::bind_integer_constant(
+			name, font_lcd_subpixel_layout_enum, "FONT_LCD_SUBPIXEL_LAYOUT_HRGB", FONT_LCD_SUBPIXEL_LAYOUT_HRGB);
+	ClassDB::bind_integer_constant(
+			name, font_lcd_subpixel_layout_enum, "FONT_LCD_SUBPIXEL_LAYOUT_HBGR", FONT_LCD_SUBPIXEL_LAYOUT_HBGR);
+	ClassDB::bind_integer_constant(
+			name, font_lcd_subpixel_layout_enum, "FONT_LCD_SUBPIXEL_LAYOUT_VRGB", FONT_LCD_SUBPIXEL_LAYOUT_VRGB);
+	ClassDB::bind_integer_constant(
+			name, font_lcd_subpixel_layout_enum, "FONT_LCD_SUBPIXEL_LAYOUT_VBGR", FONT_LCD_SUBPIXEL_LAYOUT_VBGR);
+	ClassDB::bind_integer_constant(
+			name, font_lcd_subpixel_layout_enum, "FONT_LCD_SUBPIXEL_LAYOUT_MAX", FONT_LCD_SUBPIXEL_LAYOUT_MAX);
 	const StringName direction_enum = "Direction";
 	ClassDB::bind_integer_constant(name, direction_enum, "DIRECTION_AUTO", DIRECTION_AUTO);
 	ClassDB::bind_integer_constant(name, direction_enum, "DIRECTION_LTR", DIRECTION_LTR);
@@ -281,13 +298,20 @@ void TextServer::_bind_methods() {
 	const StringName justification_flag_enum = "JustificationFlag";
 	ClassDB::bind_integer_constant(name, justification_flag_enum, "JUSTIFICATION_NONE", JUSTIFICATION_NONE, true);
 	ClassDB::bind_integer_constant(name, justification_flag_enum, "JUSTIFICATION_KASHIDA", JUSTIFICATION_KASHIDA, true);
-	ClassDB::bind_integer_constant(name, justification_flag_enum, "JUSTIFICATION_WORD_BOUND", JUSTIFICATION_WORD_BOUND, true);
-	ClassDB::bind_integer_constant(name, justification_flag_enum, "JUSTIFICATION_TRIM_EDGE_SPACES", JUSTIFICATION_TRIM_EDGE_SPACES, true);
-	ClassDB::bind_integer_constant(name, justification_flag_enum, "JUSTIFICATION_AFTER_LAST_TAB", JUSTIFICATION_AFTER_LAST_TAB, true);
-	ClassDB::bind_integer_constant(name, justification_flag_enum, "JUSTIFICATION_CONSTRAIN_ELLIPSIS", JUSTIFICATION_CONSTRAIN_ELLIPSIS, true);
-	ClassDB::bind_integer_constant(name, justification_flag_enum, "JUSTIFICATION_SKIP_LAST_LINE", JUSTIFICATION_SKIP_LAST_LINE, true);
-	ClassDB::bind_integer_constant(name, justification_flag_enum, "JUSTIFICATION_SKIP_LAST_LINE_WITH_VISIBLE_CHARS", JUSTIFICATION_SKIP_LAST_LINE_WITH_VISIBLE_CHARS, true);
-	ClassDB::bind_integer_constant(name, justification_flag_enum, "JUSTIFICATION_DO_NOT_SKIP_SINGLE_LINE", JUSTIFICATION_DO_NOT_SKIP_SINGLE_LINE, true);
+	ClassDB::bind_integer_constant(
+			name, justification_flag_enum, "JUSTIFICATION_WORD_BOUND", JUSTIFICATION_WORD_BOUND, true);
+	ClassDB::bind_integer_constant(
+			name, justification_flag_enum, "JUSTIFICATION_TRIM_EDGE_SPACES", JUSTIFICATION_TRIM_EDGE_SPACES, true);
+	ClassDB::bind_integer_constant(
+			name, justification_flag_enum, "JUSTIFICATION_AFTER_LAST_TAB", JUSTIFICATION_AFTER_LAST_TAB, true);
+	ClassDB::bind_integer_constant(
+			name, justification_flag_enum, "JUSTIFICATION_CONSTRAIN_ELLIPSIS", JUSTIFICATION_CONSTRAIN_ELLIPSIS, true);
+	ClassDB::bind_integer_constant(
+			name, justification_flag_enum, "JUSTIFICATION_SKIP_LAST_LINE", JUSTIFICATION_SKIP_LAST_LINE, true);
+	ClassDB::bind_integer_constant(name, justification_flag_enum, "JUSTIFICATION_SKIP_LAST_LINE_WITH_VISIBLE_CHARS",
+			JUSTIFICATION_SKIP_LAST_LINE_WITH_VISIBLE_CHARS, true);
+	ClassDB::bind_integer_constant(name, justification_flag_enum, "JUSTIFICATION_DO_NOT_SKIP_SINGLE_LINE",
+			JUSTIFICATION_DO_NOT_SKIP_SINGLE_LINE, true);
 	const StringName autowrap_mode_enum = "AutowrapMode";
 	ClassDB::bind_integer_constant(name, autowrap_mode_enum, "AUTOWRAP_OFF", AUTOWRAP_OFF);
 	ClassDB::bind_integer_constant(name, autowrap_mode_enum, "AUTOWRAP_ARBITRARY", AUTOWRAP_ARBITRARY);
@@ -301,11 +325,15 @@ void TextServer::_bind_methods() {
 	ClassDB::bind_integer_constant(name, line_break_flag_enum, "BREAK_ADAPTIVE", BREAK_ADAPTIVE, true);
 	ClassDB::bind_integer_constant(name, line_break_flag_enum, "BREAK_TRIM_EDGE_SPACES", BREAK_TRIM_EDGE_SPACES, true);
 	ClassDB::bind_integer_constant(name, line_break_flag_enum, "BREAK_TRIM_INDENT", BREAK_TRIM_INDENT, true);
-	ClassDB::bind_integer_constant(name, line_break_flag_enum, "BREAK_TRIM_START_EDGE_SPACES", BREAK_TRIM_START_EDGE_SPACES, true);
-	ClassDB::bind_integer_constant(name, line_break_flag_enum, "BREAK_TRIM_END_EDGE_SPACES", BREAK_TRIM_END_EDGE_SPACES, true);
+	ClassDB::bind_integer_constant(
+			name, line_break_flag_enum, "BREAK_TRIM_START_EDGE_SPACES", BREAK_TRIM_START_EDGE_SPACES, true);
+	ClassDB::bind_integer_constant(
+			name, line_break_flag_enum, "BREAK_TRIM_END_EDGE_SPACES", BREAK_TRIM_END_EDGE_SPACES, true);
 	const StringName visible_characters_behavior_enum = "VisibleCharactersBehavior";
-	ClassDB::bind_integer_constant(name, visible_characters_behavior_enum, "VC_CHARS_BEFORE_SHAPING", VC_CHARS_BEFORE_SHAPING);
-	ClassDB::bind_integer_constant(name, visible_characters_behavior_enum, "VC_CHARS_AFTER_SHAPING", VC_CHARS_AFTER_SHAPING);
+	ClassDB::bind_integer_constant(
+			name, visible_characters_behavior_enum, "VC_CHARS_BEFORE_SHAPING", VC_CHARS_BEFORE_SHAPING);
+	ClassDB::bind_integer_constant(
+			name, visible_characters_behavior_enum, "VC_CHARS_AFTER_SHAPING", VC_CHARS_AFTER_SHAPING);
 	ClassDB::bind_integer_constant(name, visible_characters_behavior_enum, "VC_GLYPHS_AUTO", VC_GLYPHS_AUTO);
 	ClassDB::bind_integer_constant(name, visible_characters_behavior_enum, "VC_GLYPHS_LTR", VC_GLYPHS_LTR);
 	ClassDB::bind_integer_constant(name, visible_characters_behavior_enum, "VC_GLYPHS_RTL", VC_GLYPHS_RTL);
@@ -314,17 +342,24 @@ void TextServer::_bind_methods() {
 	ClassDB::bind_integer_constant(name, overrun_behavior_enum, "OVERRUN_TRIM_CHAR", OVERRUN_TRIM_CHAR);
 	ClassDB::bind_integer_constant(name, overrun_behavior_enum, "OVERRUN_TRIM_WORD", OVERRUN_TRIM_WORD);
 	ClassDB::bind_integer_constant(name, overrun_behavior_enum, "OVERRUN_TRIM_ELLIPSIS", OVERRUN_TRIM_ELLIPSIS);
-	ClassDB::bind_integer_constant(name, overrun_behavior_enum, "OVERRUN_TRIM_WORD_ELLIPSIS", OVERRUN_TRIM_WORD_ELLIPSIS);
-	ClassDB::bind_integer_constant(name, overrun_behavior_enum, "OVERRUN_TRIM_ELLIPSIS_FORCE", OVERRUN_TRIM_ELLIPSIS_FORCE);
-	ClassDB::bind_integer_constant(name, overrun_behavior_enum, "OVERRUN_TRIM_WORD_ELLIPSIS_FORCE", OVERRUN_TRIM_WORD_ELLIPSIS_FORCE);
+	ClassDB::bind_integer_constant(
+			name, overrun_behavior_enum, "OVERRUN_TRIM_WORD_ELLIPSIS", OVERRUN_TRIM_WORD_ELLIPSIS);
+	ClassDB::bind_integer_constant(
+			name, overrun_behavior_enum, "OVERRUN_TRIM_ELLIPSIS_FORCE", OVERRUN_TRIM_ELLIPSIS_FORCE);
+	ClassDB::bind_integer_constant(
+			name, overrun_behavior_enum, "OVERRUN_TRIM_WORD_ELLIPSIS_FORCE", OVERRUN_TRIM_WORD_ELLIPSIS_FORCE);
 	const StringName text_overrun_flag_enum = "TextOverrunFlag";
 	ClassDB::bind_integer_constant(name, text_overrun_flag_enum, "OVERRUN_NO_TRIM", OVERRUN_NO_TRIM, true);
 	ClassDB::bind_integer_constant(name, text_overrun_flag_enum, "OVERRUN_TRIM", OVERRUN_TRIM, true);
-	ClassDB::bind_integer_constant(name, text_overrun_flag_enum, "OVERRUN_TRIM_WORD_ONLY", OVERRUN_TRIM_WORD_ONLY, true);
+	ClassDB::bind_integer_constant(
+			name, text_overrun_flag_enum, "OVERRUN_TRIM_WORD_ONLY", OVERRUN_TRIM_WORD_ONLY, true);
 	ClassDB::bind_integer_constant(name, text_overrun_flag_enum, "OVERRUN_ADD_ELLIPSIS", OVERRUN_ADD_ELLIPSIS, true);
-	ClassDB::bind_integer_constant(name, text_overrun_flag_enum, "OVERRUN_ENFORCE_ELLIPSIS", OVERRUN_ENFORCE_ELLIPSIS, true);
-	ClassDB::bind_integer_constant(name, text_overrun_flag_enum, "OVERRUN_JUSTIFICATION_AWARE", OVERRUN_JUSTIFICATION_AWARE, true);
-	ClassDB::bind_integer_constant(name, text_overrun_flag_enum, "OVERRUN_SHORT_STRING_ELLIPSIS", OVERRUN_SHORT_STRING_ELLIPSIS, true);
+	ClassDB::bind_integer_constant(
+			name, text_overrun_flag_enum, "OVERRUN_ENFORCE_ELLIPSIS", OVERRUN_ENFORCE_ELLIPSIS, true);
+	ClassDB::bind_integer_constant(
+			name, text_overrun_flag_enum, "OVERRUN_JUSTIFICATION_AWARE", OVERRUN_JUSTIFICATION_AWARE, true);
+	ClassDB::bind_integer_constant(
+			name, text_overrun_flag_enum, "OVERRUN_SHORT_STRING_ELLIPSIS", OVERRUN_SHORT_STRING_ELLIPSIS, true);
 	const StringName grapheme_flag_enum = "GraphemeFlag";
 	ClassDB::bind_integer_constant(name, grapheme_flag_enum, "GRAPHEME_IS_VALID", GRAPHEME_IS_VALID, true);
 	ClassDB::bind_integer_constant(name, grapheme_flag_enum, "GRAPHEME_IS_RTL", GRAPHEME_IS_RTL, true);
@@ -337,20 +372,28 @@ void TextServer::_bind_methods() {
 	ClassDB::bind_integer_constant(name, grapheme_flag_enum, "GRAPHEME_IS_PUNCTUATION", GRAPHEME_IS_PUNCTUATION, true);
 	ClassDB::bind_integer_constant(name, grapheme_flag_enum, "GRAPHEME_IS_UNDERSCORE", GRAPHEME_IS_UNDERSCORE, true);
 	ClassDB::bind_integer_constant(name, grapheme_flag_enum, "GRAPHEME_IS_CONNECTED", GRAPHEME_IS_CONNECTED, true);
-	ClassDB::bind_integer_constant(name, grapheme_flag_enum, "GRAPHEME_IS_SAFE_TO_INSERT_TATWEEL", GRAPHEME_IS_SAFE_TO_INSERT_TATWEEL, true);
-	ClassDB::bind_integer_constant(name, grapheme_flag_enum, "GRAPHEME_IS_EMBEDDED_OBJECT", GRAPHEME_IS_EMBEDDED_OBJECT, true);
+	ClassDB::bind_integer_constant(
+			name, grapheme_flag_enum, "GRAPHEME_IS_SAFE_TO_INSERT_TATWEEL", GRAPHEME_IS_SAFE_TO_INSERT_TATWEEL, true);
+	ClassDB::bind_integer_constant(
+			name, grapheme_flag_enum, "GRAPHEME_IS_EMBEDDED_OBJECT", GRAPHEME_IS_EMBEDDED_OBJECT, true);
 	ClassDB::bind_integer_constant(name, grapheme_flag_enum, "GRAPHEME_IS_SOFT_HYPHEN", GRAPHEME_IS_SOFT_HYPHEN, true);
 	const StringName hinting_enum = "Hinting";
 	ClassDB::bind_integer_constant(name, hinting_enum, "HINTING_NONE", HINTING_NONE);
 	ClassDB::bind_integer_constant(name, hinting_enum, "HINTING_LIGHT", HINTING_LIGHT);
 	ClassDB::bind_integer_constant(name, hinting_enum, "HINTING_NORMAL", HINTING_NORMAL);
 	const StringName subpixel_positioning_enum = "SubpixelPositioning";
-	ClassDB::bind_integer_constant(name, subpixel_positioning_enum, "SUBPIXEL_POSITIONING_DISABLED", SUBPIXEL_POSITIONING_DISABLED);
-	ClassDB::bind_integer_constant(name, subpixel_positioning_enum, "SUBPIXEL_POSITIONING_AUTO", SUBPIXEL_POSITIONING_AUTO);
-	ClassDB::bind_integer_constant(name, subpixel_positioning_enum, "SUBPIXEL_POSITIONING_ONE_HALF", SUBPIXEL_POSITIONING_ONE_HALF);
-	ClassDB::bind_integer_constant(name, subpixel_positioning_enum, "SUBPIXEL_POSITIONING_ONE_QUARTER", SUBPIXEL_POSITIONING_ONE_QUARTER);
-	ClassDB::bind_integer_constant(name, subpixel_positioning_enum, "SUBPIXEL_POSITIONING_ONE_HALF_MAX_SIZE", SUBPIXEL_POSITIONING_ONE_HALF_MAX_SIZE);
-	ClassDB::bind_integer_constant(name, subpixel_positioning_enum, "SUBPIXEL_POSITIONING_ONE_QUARTER_MAX_SIZE", SUBPIXEL_POSITIONING_ONE_QUARTER_MAX_SIZE);
+	ClassDB::bind_integer_constant(
+			name, subpixel_positioning_enum, "SUBPIXEL_POSITIONING_DISABLED", SUBPIXEL_POSITIONING_DISABLED);
+	ClassDB::bind_integer_constant(
+			name, subpixel_positioning_enum, "SUBPIXEL_POSITIONING_AUTO", SUBPIXEL_POSITIONING_AUTO);
+	ClassDB::bind_integer_constant(
+			name, subpixel_positioning_enum, "SUBPIXEL_POSITIONING_ONE_HALF", SUBPIXEL_POSITIONING_ONE_HALF);
+	ClassDB::bind_integer_constant(
+			name, subpixel_positioning_enum, "SUBPIXEL_POSITIONING_ONE_QUARTER", SUBPIXEL_POSITIONING_ONE_QUARTER);
+	ClassDB::bind_integer_constant(name, subpixel_positioning_enum, "SUBPIXEL_POSITIONING_ONE_HALF_MAX_SIZE",
+			SUBPIXEL_POSITIONING_ONE_HALF_MAX_SIZE);
+	ClassDB::bind_integer_constant(name, subpixel_positioning_enum, "SUBPIXEL_POSITIONING_ONE_QUARTER_MAX_SIZE",
+			SUBPIXEL_POSITIONING_ONE_QUARTER_MAX_SIZE);
 	const StringName feature_enum = "Feature";
 	ClassDB::bind_integer_constant(name, feature_enum, "FEATURE_SIMPLE_LAYOUT", FEATURE_SIMPLE_LAYOUT);
 	ClassDB::bind_integer_constant(name, feature_enum, "FEATURE_BIDI_LAYOUT", FEATURE_BIDI_LAYOUT);
@@ -363,14 +406,17 @@ void TextServer::_bind_methods() {
 	ClassDB::bind_integer_constant(name, feature_enum, "FEATURE_FONT_MSDF", FEATURE_FONT_MSDF);
 	ClassDB::bind_integer_constant(name, feature_enum, "FEATURE_FONT_SYSTEM", FEATURE_FONT_SYSTEM);
 	ClassDB::bind_integer_constant(name, feature_enum, "FEATURE_FONT_VARIABLE", FEATURE_FONT_VARIABLE);
-	ClassDB::bind_integer_constant(name, feature_enum, "FEATURE_CONTEXT_SENSITIVE_CASE_CONVERSION", FEATURE_CONTEXT_SENSITIVE_CASE_CONVERSION);
+	ClassDB::bind_integer_constant(
+			name, feature_enum, "FEATURE_CONTEXT_SENSITIVE_CASE_CONVERSION", FEATURE_CONTEXT_SENSITIVE_CASE_CONVERSION);
 	ClassDB::bind_integer_constant(name, feature_enum, "FEATURE_USE_SUPPORT_DATA", FEATURE_USE_SUPPORT_DATA);
 	ClassDB::bind_integer_constant(name, feature_enum, "FEATURE_UNICODE_IDENTIFIERS", FEATURE_UNICODE_IDENTIFIERS);
 	ClassDB::bind_integer_constant(name, feature_enum, "FEATURE_UNICODE_SECURITY", FEATURE_UNICODE_SECURITY);
 	const StringName contour_point_tag_enum = "ContourPointTag";
 	ClassDB::bind_integer_constant(name, contour_point_tag_enum, "CONTOUR_CURVE_TAG_ON", CONTOUR_CURVE_TAG_ON);
-	ClassDB::bind_integer_constant(name, contour_point_tag_enum, "CONTOUR_CURVE_TAG_OFF_CONIC", CONTOUR_CURVE_TAG_OFF_CONIC);
-	ClassDB::bind_integer_constant(name, contour_point_tag_enum, "CONTOUR_CURVE_TAG_OFF_CUBIC", CONTOUR_CURVE_TAG_OFF_CUBIC);
+	ClassDB::bind_integer_constant(
+			name, contour_point_tag_enum, "CONTOUR_CURVE_TAG_OFF_CONIC", CONTOUR_CURVE_TAG_OFF_CONIC);
+	ClassDB::bind_integer_constant(
+			name, contour_point_tag_enum, "CONTOUR_CURVE_TAG_OFF_CUBIC", CONTOUR_CURVE_TAG_OFF_CUBIC);
 	const StringName spacing_type_enum = "SpacingType";
 	ClassDB::bind_integer_constant(name, spacing_type_enum, "SPACING_GLYPH", SPACING_GLYPH);
 	ClassDB::bind_integer_constant(name, spacing_type_enum, "SPACING_SPACE", SPACING_SPACE);
@@ -382,17 +428,22 @@ void TextServer::_bind_methods() {
 	ClassDB::bind_integer_constant(name, font_style_enum, "FONT_ITALIC", FONT_ITALIC, true);
 	ClassDB::bind_integer_constant(name, font_style_enum, "FONT_FIXED_WIDTH", FONT_FIXED_WIDTH, true);
 	const StringName structured_text_parser_enum = "StructuredTextParser";
-	ClassDB::bind_integer_constant(name, structured_text_parser_enum, "STRUCTURED_TEXT_DEFAULT", STRUCTURED_TEXT_DEFAULT);
+	ClassDB::bind_integer_constant(
+			name, structured_text_parser_enum, "STRUCTURED_TEXT_DEFAULT", STRUCTURED_TEXT_DEFAULT);
 	ClassDB::bind_integer_constant(name, structured_text_parser_enum, "STRUCTURED_TEXT_URI", STRUCTURED_TEXT_URI);
 	ClassDB::bind_integer_constant(name, structured_text_parser_enum, "STRUCTURED_TEXT_FILE", STRUCTURED_TEXT_FILE);
 	ClassDB::bind_integer_constant(name, structured_text_parser_enum, "STRUCTURED_TEXT_EMAIL", STRUCTURED_TEXT_EMAIL);
 	ClassDB::bind_integer_constant(name, structured_text_parser_enum, "STRUCTURED_TEXT_LIST", STRUCTURED_TEXT_LIST);
-	ClassDB::bind_integer_constant(name, structured_text_parser_enum, "STRUCTURED_TEXT_OVSCRIPT", STRUCTURED_TEXT_OVSCRIPT);
+	ClassDB::bind_integer_constant(
+			name, structured_text_parser_enum, "STRUCTURED_TEXT_OVSCRIPT", STRUCTURED_TEXT_OVSCRIPT);
 	ClassDB::bind_integer_constant(name, structured_text_parser_enum, "STRUCTURED_TEXT_CUSTOM", STRUCTURED_TEXT_CUSTOM);
 	const StringName fixed_size_scale_mode_enum = "FixedSizeScaleMode";
-	ClassDB::bind_integer_constant(name, fixed_size_scale_mode_enum, "FIXED_SIZE_SCALE_DISABLE", FIXED_SIZE_SCALE_DISABLE);
-	ClassDB::bind_integer_constant(name, fixed_size_scale_mode_enum, "FIXED_SIZE_SCALE_INTEGER_ONLY", FIXED_SIZE_SCALE_INTEGER_ONLY);
-	ClassDB::bind_integer_constant(name, fixed_size_scale_mode_enum, "FIXED_SIZE_SCALE_ENABLED", FIXED_SIZE_SCALE_ENABLED);
+	ClassDB::bind_integer_constant(
+			name, fixed_size_scale_mode_enum, "FIXED_SIZE_SCALE_DISABLE", FIXED_SIZE_SCALE_DISABLE);
+	ClassDB::bind_integer_constant(
+			name, fixed_size_scale_mode_enum, "FIXED_SIZE_SCALE_INTEGER_ONLY", FIXED_SIZE_SCALE_INTEGER_ONLY);
+	ClassDB::bind_integer_constant(
+			name, fixed_size_scale_mode_enum, "FIXED_SIZE_SCALE_ENABLED", FIXED_SIZE_SCALE_ENABLED);
 }
 
 void TextServer::_bind_compatibility_methods() {

@@ -1,5 +1,6 @@
 #include "servers/text/text_server_extension.h"
 
+#include "core/io/image.h"
 #include "core/object/class_db.h"
 
 TextServerExtension::TextServerExtension() {}
@@ -26,7 +27,8 @@ void TextServerExtension::_bind_methods() {
 	ClassDB::add_virtual_method(name, OVVirtualSignature<RID()>::describe("_create_font"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<RID(RID)>::describe("_create_font_linked_variation"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, PackedByteArray)>::describe("_font_set_data"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, const uint8_t *, int64_t)>::describe("_font_set_data_ptr"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, const uint8_t *, int64_t)>::describe("_font_set_data_ptr"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t)>::describe("_font_set_face_index"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_font_get_face_index"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_font_get_face_count"));
@@ -41,22 +43,28 @@ void TextServerExtension::_bind_methods() {
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_font_get_weight"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t)>::describe("_font_set_stretch"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_font_get_stretch"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, FontAntialiasing)>::describe("_font_set_antialiasing"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, FontAntialiasing)>::describe("_font_set_antialiasing"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<FontAntialiasing(RID)>::describe("_font_get_antialiasing"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, bool)>::describe("_font_set_disable_embedded_bitmaps"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, bool)>::describe("_font_set_disable_embedded_bitmaps"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID)>::describe("_font_get_disable_embedded_bitmaps"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, bool)>::describe("_font_set_generate_mipmaps"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID)>::describe("_font_get_generate_mipmaps"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, bool)>::describe("_font_set_multichannel_signed_distance_field"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID)>::describe("_font_is_multichannel_signed_distance_field"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, bool)>::describe("_font_set_multichannel_signed_distance_field"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<bool(RID)>::describe("_font_is_multichannel_signed_distance_field"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t)>::describe("_font_set_msdf_pixel_range"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_font_get_msdf_pixel_range"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t)>::describe("_font_set_msdf_size"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_font_get_msdf_size"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t)>::describe("_font_set_fixed_size"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_font_get_fixed_size"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, FixedSizeScaleMode)>::describe("_font_set_fixed_size_scale_mode"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<FixedSizeScaleMode(RID)>::describe("_font_get_fixed_size_scale_mode"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, FixedSizeScaleMode)>::describe("_font_set_fixed_size_scale_mode"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<FixedSizeScaleMode(RID)>::describe("_font_get_fixed_size_scale_mode"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, bool)>::describe("_font_set_allow_system_fallback"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID)>::describe("_font_is_allow_system_fallback"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void()>::describe("_font_clear_system_fallback_cache"));
@@ -66,143 +74,221 @@ void TextServerExtension::_bind_methods() {
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID)>::describe("_font_is_modulate_color_glyphs"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_font_get_palette_count"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<String(RID, int64_t)>::describe("_font_get_palette_name"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<PackedColorArray(RID, int64_t)>::describe("_font_get_palette_colors"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, PackedColorArray)>::describe("_font_set_palette_custom_colors"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<PackedColorArray(RID)>::describe("_font_get_palette_custom_colors"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<PackedColorArray(RID, int64_t)>::describe("_font_get_palette_colors"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, PackedColorArray)>::describe("_font_set_palette_custom_colors"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<PackedColorArray(RID)>::describe("_font_get_palette_custom_colors"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_font_get_used_palette"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t)>::describe("_font_set_used_palette"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Hinting)>::describe("_font_set_hinting"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<Hinting(RID)>::describe("_font_get_hinting"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, SubpixelPositioning)>::describe("_font_set_subpixel_positioning"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<SubpixelPositioning(RID)>::describe("_font_get_subpixel_positioning"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, bool)>::describe("_font_set_keep_rounding_remainders"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, SubpixelPositioning)>::describe("_font_set_subpixel_positioning"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<SubpixelPositioning(RID)>::describe("_font_get_subpixel_positioning"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, bool)>::describe("_font_set_keep_rounding_remainders"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID)>::describe("_font_get_keep_rounding_remainders"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, double)>::describe("_font_set_embolden"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID)>::describe("_font_get_embolden"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, SpacingType, int64_t)>::describe("_font_set_spacing"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, SpacingType, int64_t)>::describe("_font_set_spacing"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID, SpacingType)>::describe("_font_get_spacing"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, double)>::describe("_font_set_baseline_offset"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID)>::describe("_font_get_baseline_offset"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Transform2D)>::describe("_font_set_transform"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<Transform2D(RID)>::describe("_font_get_transform"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Dictionary)>::describe("_font_set_variation_coordinates"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, Dictionary)>::describe("_font_set_variation_coordinates"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<Dictionary(RID)>::describe("_font_get_variation_coordinates"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, double)>::describe("_font_set_oversampling"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID)>::describe("_font_get_oversampling"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<TypedArray<Vector2i>(RID)>::describe("_font_get_size_cache_list"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<TypedArray<Vector2i>(RID)>::describe("_font_get_size_cache_list"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID)>::describe("_font_clear_size_cache"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Vector2i)>::describe("_font_remove_size_cache"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<TypedArray<Dictionary>(RID)>::describe("_font_get_size_cache_info"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<TypedArray<Dictionary>(RID)>::describe("_font_get_size_cache_info"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t, double)>::describe("_font_set_ascent"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID, int64_t)>::describe("_font_get_ascent"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t, double)>::describe("_font_set_descent"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID, int64_t)>::describe("_font_get_descent"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t, double)>::describe("_font_set_underline_position"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID, int64_t)>::describe("_font_get_underline_position"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t, double)>::describe("_font_set_underline_thickness"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID, int64_t)>::describe("_font_get_underline_thickness"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, int64_t, double)>::describe("_font_set_underline_position"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<double(RID, int64_t)>::describe("_font_get_underline_position"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, int64_t, double)>::describe("_font_set_underline_thickness"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<double(RID, int64_t)>::describe("_font_get_underline_thickness"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t, double)>::describe("_font_set_scale"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID, int64_t)>::describe("_font_get_scale"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID, Vector2i)>::describe("_font_get_texture_count"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Vector2i)>::describe("_font_clear_textures"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Vector2i, int64_t)>::describe("_font_remove_texture"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Vector2i, int64_t, Ref<Image>)>::describe("_font_set_texture_image"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Ref<Image>(RID, Vector2i, int64_t)>::describe("_font_get_texture_image"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Vector2i, int64_t, PackedInt32Array)>::describe("_font_set_texture_offsets"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<PackedInt32Array(RID, Vector2i, int64_t)>::describe("_font_get_texture_offsets"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<PackedInt32Array(RID, Vector2i)>::describe("_font_get_glyph_list"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, Vector2i, int64_t)>::describe("_font_remove_texture"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, Vector2i, int64_t, Ref<Image>)>::describe("_font_set_texture_image"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Ref<Image>(RID, Vector2i, int64_t)>::describe("_font_get_texture_image"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<void(RID, Vector2i, int64_t, PackedInt32Array)>::describe("_font_set_texture_offsets"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<PackedInt32Array(RID, Vector2i, int64_t)>::describe("_font_get_texture_offsets"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<PackedInt32Array(RID, Vector2i)>::describe("_font_get_glyph_list"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Vector2i)>::describe("_font_clear_glyphs"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Vector2i, int64_t)>::describe("_font_remove_glyph"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Vector2(RID, int64_t, int64_t)>::describe("_font_get_glyph_advance"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t, int64_t, Vector2)>::describe("_font_set_glyph_advance"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Vector2(RID, Vector2i, int64_t)>::describe("_font_get_glyph_offset"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Vector2i, int64_t, Vector2)>::describe("_font_set_glyph_offset"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Vector2(RID, Vector2i, int64_t)>::describe("_font_get_glyph_size"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Vector2i, int64_t, Vector2)>::describe("_font_set_glyph_size"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Rect2(RID, Vector2i, int64_t)>::describe("_font_get_glyph_uv_rect"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Vector2i, int64_t, Rect2)>::describe("_font_set_glyph_uv_rect"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID, Vector2i, int64_t)>::describe("_font_get_glyph_texture_idx"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Vector2i, int64_t, int64_t)>::describe("_font_set_glyph_texture_idx"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<RID(RID, Vector2i, int64_t)>::describe("_font_get_glyph_texture_rid"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Vector2(RID, Vector2i, int64_t)>::describe("_font_get_glyph_texture_size"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Dictionary(RID, int64_t, int64_t)>::describe("_font_get_glyph_contours"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<TypedArray<Vector2i>(RID, int64_t)>::describe("_font_get_kerning_list"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Vector2(RID, int64_t, int64_t)>::describe("_font_get_glyph_advance"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, int64_t, int64_t, Vector2)>::describe("_font_set_glyph_advance"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Vector2(RID, Vector2i, int64_t)>::describe("_font_get_glyph_offset"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, Vector2i, int64_t, Vector2)>::describe("_font_set_glyph_offset"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Vector2(RID, Vector2i, int64_t)>::describe("_font_get_glyph_size"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, Vector2i, int64_t, Vector2)>::describe("_font_set_glyph_size"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Rect2(RID, Vector2i, int64_t)>::describe("_font_get_glyph_uv_rect"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, Vector2i, int64_t, Rect2)>::describe("_font_set_glyph_uv_rect"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<int64_t(RID, Vector2i, int64_t)>::describe("_font_get_glyph_texture_idx"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, Vector2i, int64_t, int64_t)>::describe("_font_set_glyph_texture_idx"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<RID(RID, Vector2i, int64_t)>::describe("_font_get_glyph_texture_rid"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Vector2(RID, Vector2i, int64_t)>::describe("_font_get_glyph_texture_size"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Dictionary(RID, int64_t, int64_t)>::describe("_font_get_glyph_contours"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<TypedArray<Vector2i>(RID, int64_t)>::describe("_font_get_kerning_list"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t)>::describe("_font_clear_kerning_map"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t, Vector2i)>::describe("_font_remove_kerning"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t, Vector2i, Vector2)>::describe("_font_set_kerning"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Vector2(RID, int64_t, Vector2i)>::describe("_font_get_kerning"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID, int64_t, int64_t, int64_t)>::describe("_font_get_glyph_index"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID, int64_t, int64_t)>::describe("_font_get_char_from_glyph_index"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, int64_t, Vector2i)>::describe("_font_remove_kerning"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, int64_t, Vector2i, Vector2)>::describe("_font_set_kerning"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Vector2(RID, int64_t, Vector2i)>::describe("_font_get_kerning"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<int64_t(RID, int64_t, int64_t, int64_t)>::describe("_font_get_glyph_index"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<int64_t(RID, int64_t, int64_t)>::describe("_font_get_char_from_glyph_index"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID, int64_t)>::describe("_font_has_char"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<String(RID)>::describe("_font_get_supported_chars"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<PackedInt32Array(RID)>::describe("_font_get_supported_glyphs"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Vector2i, int64_t, int64_t)>::describe("_font_render_range"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<PackedInt32Array(RID)>::describe("_font_get_supported_glyphs"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, Vector2i, int64_t, int64_t)>::describe("_font_render_range"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Vector2i, int64_t)>::describe("_font_render_glyph"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, RID, int64_t, Vector2, int64_t, Color, float)>::describe("_font_draw_glyph"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, RID, int64_t, int64_t, Vector2, int64_t, Color, float)>::describe("_font_draw_glyph_outline"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<void(RID, RID, int64_t, Vector2, int64_t, Color, float)>::describe("_font_draw_glyph"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<void(RID, RID, int64_t, int64_t, Vector2, int64_t, Color, float)>::describe(
+					"_font_draw_glyph_outline"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID, String)>::describe("_font_is_language_supported"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, String, bool)>::describe("_font_set_language_support_override"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID, String)>::describe("_font_get_language_support_override"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, String)>::describe("_font_remove_language_support_override"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<PackedStringArray(RID)>::describe("_font_get_language_support_overrides"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, String, bool)>::describe("_font_set_language_support_override"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<bool(RID, String)>::describe("_font_get_language_support_override"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, String)>::describe("_font_remove_language_support_override"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<PackedStringArray(RID)>::describe("_font_get_language_support_overrides"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID, String)>::describe("_font_is_script_supported"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, String, bool)>::describe("_font_set_script_support_override"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID, String)>::describe("_font_get_script_support_override"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, String)>::describe("_font_remove_script_support_override"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<PackedStringArray(RID)>::describe("_font_get_script_support_overrides"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Dictionary)>::describe("_font_set_opentype_feature_overrides"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Dictionary(RID)>::describe("_font_get_opentype_feature_overrides"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, String, bool)>::describe("_font_set_script_support_override"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<bool(RID, String)>::describe("_font_get_script_support_override"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, String)>::describe("_font_remove_script_support_override"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<PackedStringArray(RID)>::describe("_font_get_script_support_overrides"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, Dictionary)>::describe("_font_set_opentype_feature_overrides"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Dictionary(RID)>::describe("_font_get_opentype_feature_overrides"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<Dictionary(RID)>::describe("_font_supported_feature_list"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<Dictionary(RID)>::describe("_font_supported_variation_list"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<double()>::describe("_font_get_global_oversampling"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(double)>::describe("_font_set_global_oversampling"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(double)>::describe("_reference_oversampling_level"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(double)>::describe("_unreference_oversampling_level"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Vector2(int64_t, int64_t)>::describe("_get_hex_code_box_size"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t, Vector2, int64_t, Color)>::describe("_draw_hex_code_box"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Vector2(int64_t, int64_t)>::describe("_get_hex_code_box_size"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, int64_t, Vector2, int64_t, Color)>::describe("_draw_hex_code_box"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<RID(Direction, Orientation)>::describe("_create_shaped_text"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID)>::describe("_shaped_text_clear"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<RID(RID)>::describe("_shaped_text_duplicate"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Direction)>::describe("_shaped_text_set_direction"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<Direction(RID)>::describe("_shaped_text_get_direction"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Direction(RID)>::describe("_shaped_text_get_inferred_direction"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Direction(RID)>::describe("_shaped_text_get_inferred_direction"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Array)>::describe("_shaped_text_set_bidi_override"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, String)>::describe("_shaped_text_set_custom_punctuation"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, String)>::describe("_shaped_text_set_custom_punctuation"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<String(RID)>::describe("_shaped_text_get_custom_punctuation"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t)>::describe("_shaped_text_set_custom_ellipsis"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, int64_t)>::describe("_shaped_text_set_custom_ellipsis"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_shaped_text_get_custom_ellipsis"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, Orientation)>::describe("_shaped_text_set_orientation"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, Orientation)>::describe("_shaped_text_set_orientation"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<Orientation(RID)>::describe("_shaped_text_get_orientation"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, bool)>::describe("_shaped_text_set_preserve_invalid"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, bool)>::describe("_shaped_text_set_preserve_invalid"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID)>::describe("_shaped_text_get_preserve_invalid"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, bool)>::describe("_shaped_text_set_preserve_control"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, bool)>::describe("_shaped_text_set_preserve_control"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID)>::describe("_shaped_text_get_preserve_control"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, SpacingType, int64_t)>::describe("_shaped_text_set_spacing"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID, SpacingType)>::describe("_shaped_text_get_spacing"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID, String, TypedArray<RID>, int64_t, Dictionary, String, Variant)>::describe("_shaped_text_add_string"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID, Variant, Vector2, InlineAlignment, int64_t, double)>::describe("_shaped_text_add_object"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID, Variant, Vector2, InlineAlignment, double)>::describe("_shaped_text_resize_object"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, SpacingType, int64_t)>::describe("_shaped_text_set_spacing"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<int64_t(RID, SpacingType)>::describe("_shaped_text_get_spacing"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<bool(RID, String, TypedArray<RID>, int64_t, Dictionary, String, Variant)>::describe(
+					"_shaped_text_add_string"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<bool(RID, Variant, Vector2, InlineAlignment, int64_t, double)>::describe(
+					"_shaped_text_add_object"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<bool(RID, Variant, Vector2, InlineAlignment, double)>::describe(
+					"_shaped_text_resize_object"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID, Variant)>::describe("_shaped_text_has_object"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<String(RID)>::describe("_shaped_get_text"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_shaped_get_span_count"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<Variant(RID, int64_t)>::describe("_shaped_get_span_meta"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Variant(RID, int64_t)>::describe("_shaped_get_span_embedded_object"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Variant(RID, int64_t)>::describe("_shaped_get_span_embedded_object"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<String(RID, int64_t)>::describe("_shaped_get_span_text"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<Variant(RID, int64_t)>::describe("_shaped_get_span_object"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t, TypedArray<RID>, int64_t, Dictionary)>::describe("_shaped_set_span_update_font"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<void(RID, int64_t, TypedArray<RID>, int64_t, Dictionary)>::describe(
+					"_shaped_set_span_update_font"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_shaped_get_run_count"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<String(RID, int64_t)>::describe("_shaped_get_run_text"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<Vector2i(RID, int64_t)>::describe("_shaped_get_run_range"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Vector2i(RID, int64_t)>::describe("_shaped_get_run_glyph_range"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Vector2i(RID, int64_t)>::describe("_shaped_get_run_glyph_range"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<RID(RID, int64_t)>::describe("_shaped_get_run_font_rid"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int32_t(RID, int64_t)>::describe("_shaped_get_run_font_size"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<String(RID, int64_t)>::describe("_shaped_get_run_language"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Direction(RID, int64_t)>::describe("_shaped_get_run_direction"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Direction(RID, int64_t)>::describe("_shaped_get_run_direction"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<Variant(RID, int64_t)>::describe("_shaped_get_run_object"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<RID(RID, int64_t, int64_t)>::describe("_shaped_text_substr"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<RID(RID)>::describe("_shaped_text_get_parent"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID, double, BitField<JustificationFlag>)>::describe("_shaped_text_fit_to_width"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID, PackedFloat32Array)>::describe("_shaped_text_tab_align"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<double(RID, double, BitField<JustificationFlag>)>::describe(
+					"_shaped_text_fit_to_width"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<double(RID, PackedFloat32Array)>::describe("_shaped_text_tab_align"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID)>::describe("_shaped_text_shape"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID)>::describe("_shaped_text_update_breaks"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(RID)>::describe("_shaped_text_update_justification_ops"));
@@ -211,44 +297,77 @@ void TextServerExtension::_bind_methods() {
 	ClassDB::add_virtual_method(name, OVVirtualSignature<const Glyph *(RID)>::describe("_shaped_text_sort_logical"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_shaped_text_get_glyph_count"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<Vector2i(RID)>::describe("_shaped_text_get_range"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<PackedInt32Array(RID, PackedFloat32Array, int64_t, bool, BitField<LineBreakFlag>)>::describe("_shaped_text_get_line_breaks_adv"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<PackedInt32Array(RID, double, int64_t, BitField<LineBreakFlag>)>::describe("_shaped_text_get_line_breaks"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<PackedInt32Array(RID, BitField<GraphemeFlag>, BitField<GraphemeFlag>)>::describe("_shaped_text_get_word_breaks"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<PackedInt32Array(RID, PackedFloat32Array, int64_t, bool,
+					BitField<LineBreakFlag>)>::describe("_shaped_text_get_line_breaks_adv"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<PackedInt32Array(RID, double, int64_t, BitField<LineBreakFlag>)>::describe(
+					"_shaped_text_get_line_breaks"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<PackedInt32Array(RID, BitField<GraphemeFlag>, BitField<GraphemeFlag>)>::describe(
+					"_shaped_text_get_word_breaks"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_shaped_text_get_trim_pos"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_shaped_text_get_ellipsis_pos"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<const Glyph *(RID)>::describe("_shaped_text_get_ellipsis_glyphs"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID)>::describe("_shaped_text_get_ellipsis_glyph_count"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, double, BitField<TextOverrunFlag>)>::describe("_shaped_text_overrun_trim_to_width"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<const Glyph *(RID)>::describe("_shaped_text_get_ellipsis_glyphs"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<int64_t(RID)>::describe("_shaped_text_get_ellipsis_glyph_count"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<void(RID, double, BitField<TextOverrunFlag>)>::describe(
+					"_shaped_text_overrun_trim_to_width"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<Array(RID)>::describe("_shaped_text_get_objects"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Rect2(RID, Variant)>::describe("_shaped_text_get_object_rect"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Vector2i(RID, Variant)>::describe("_shaped_text_get_object_range"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID, Variant)>::describe("_shaped_text_get_object_glyph"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Rect2(RID, Variant)>::describe("_shaped_text_get_object_rect"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Vector2i(RID, Variant)>::describe("_shaped_text_get_object_range"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<int64_t(RID, Variant)>::describe("_shaped_text_get_object_glyph"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<Vector2(RID)>::describe("_shaped_text_get_size"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID)>::describe("_shaped_text_get_ascent"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID)>::describe("_shaped_text_get_descent"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID)>::describe("_shaped_text_get_width"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID)>::describe("_shaped_text_get_underline_position"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<double(RID)>::describe("_shaped_text_get_underline_thickness"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Direction(RID, int64_t, int64_t)>::describe("_shaped_text_get_dominant_direction_in_range"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, int64_t, CaretInfo *)>::describe("_shaped_text_get_carets"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<PackedVector2Array(RID, int64_t, int64_t)>::describe("_shaped_text_get_selection"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID, double)>::describe("_shaped_text_hit_test_grapheme"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID, double)>::describe("_shaped_text_hit_test_position"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<Vector2(RID, int64_t)>::describe("_shaped_text_get_grapheme_bounds"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID, int64_t)>::describe("_shaped_text_next_grapheme_pos"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID, int64_t)>::describe("_shaped_text_prev_grapheme_pos"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<PackedInt32Array(RID)>::describe("_shaped_text_get_character_breaks"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID, int64_t)>::describe("_shaped_text_next_character_pos"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID, int64_t)>::describe("_shaped_text_prev_character_pos"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(RID, int64_t)>::describe("_shaped_text_closest_character_pos"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, RID, Vector2, double, double, Color, float)>::describe("_shaped_text_draw"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<void(RID, RID, Vector2, double, double, int64_t, Color, float)>::describe("_shaped_text_draw_outline"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<double(RID)>::describe("_shaped_text_get_underline_thickness"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<Direction(RID, int64_t, int64_t)>::describe(
+					"_shaped_text_get_dominant_direction_in_range"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<void(RID, int64_t, CaretInfo *)>::describe("_shaped_text_get_carets"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<PackedVector2Array(RID, int64_t, int64_t)>::describe("_shaped_text_get_selection"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<int64_t(RID, double)>::describe("_shaped_text_hit_test_grapheme"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<int64_t(RID, double)>::describe("_shaped_text_hit_test_position"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<Vector2(RID, int64_t)>::describe("_shaped_text_get_grapheme_bounds"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<int64_t(RID, int64_t)>::describe("_shaped_text_next_grapheme_pos"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<int64_t(RID, int64_t)>::describe("_shaped_text_prev_grapheme_pos"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<PackedInt32Array(RID)>::describe("_shaped_text_get_character_breaks"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<int64_t(RID, int64_t)>::describe("_shaped_text_next_character_pos"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<int64_t(RID, int64_t)>::describe("_shaped_text_prev_character_pos"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<int64_t(RID, int64_t)>::describe("_shaped_text_closest_character_pos"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<void(RID, RID, Vector2, double, double, Color, float)>::describe("_shaped_text_draw"));
+	ClassDB::add_virtual_method(name,
+			OVVirtualSignature<void(RID, RID, Vector2, double, double, int64_t, Color, float)>::describe(
+					"_shaped_text_draw_outline"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<String(String, String)>::describe("_format_number"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<String(String, String)>::describe("_parse_number"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<String(String)>::describe("_percent_sign"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<PackedInt32Array(String, String, int64_t)>::describe("_string_get_word_breaks"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<PackedInt32Array(String, String)>::describe("_string_get_character_breaks"));
-	ClassDB::add_virtual_method(name, OVVirtualSignature<int64_t(String, PackedStringArray)>::describe("_is_confusable"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<PackedInt32Array(String, String, int64_t)>::describe("_string_get_word_breaks"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<PackedInt32Array(String, String)>::describe("_string_get_character_breaks"));
+	ClassDB::add_virtual_method(
+			name, OVVirtualSignature<int64_t(String, PackedStringArray)>::describe("_is_confusable"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(String)>::describe("_spoof_check"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<String(String)>::describe("_strip_diacritics"));
 	ClassDB::add_virtual_method(name, OVVirtualSignature<bool(String)>::describe("_is_valid_identifier"));
@@ -515,7 +634,8 @@ bool TextServerExtension::font_get_generate_mipmaps(const RID &p_font_rid) const
 	return false;
 }
 
-void TextServerExtension::font_set_multichannel_signed_distance_field(const RID &p_font_rid, bool p_multichannel_signed_distance_field) {
+void TextServerExtension::font_set_multichannel_signed_distance_field(
+		const RID &p_font_rid, bool p_multichannel_signed_distance_field) {
 	_ov_call__font_set_multichannel_signed_distance_field(p_font_rid, p_multichannel_signed_distance_field);
 }
 
@@ -563,7 +683,8 @@ int64_t TextServerExtension::font_get_fixed_size(const RID &p_font_rid) const {
 	return 0;
 }
 
-void TextServerExtension::font_set_fixed_size_scale_mode(const RID &p_font_rid, FixedSizeScaleMode p_fixed_size_scale_mode) {
+void TextServerExtension::font_set_fixed_size_scale_mode(
+		const RID &p_font_rid, FixedSizeScaleMode p_fixed_size_scale_mode) {
 	_ov_call__font_set_fixed_size_scale_mode(p_font_rid, p_fixed_size_scale_mode);
 }
 
@@ -641,7 +762,8 @@ PackedColorArray TextServerExtension::font_get_palette_colors(const RID &p_font_
 	return PackedColorArray();
 }
 
-void TextServerExtension::font_set_palette_custom_colors(const RID &p_font_rid, const PackedColorArray &p_palette_custom_colors) {
+void TextServerExtension::font_set_palette_custom_colors(
+		const RID &p_font_rid, const PackedColorArray &p_palette_custom_colors) {
 	_ov_call__font_set_palette_custom_colors(p_font_rid, p_palette_custom_colors);
 }
 
@@ -677,7 +799,8 @@ TextServer::Hinting TextServerExtension::font_get_hinting(const RID &p_font_rid)
 	return Hinting();
 }
 
-void TextServerExtension::font_set_subpixel_positioning(const RID &p_font_rid, SubpixelPositioning p_subpixel_positioning) {
+void TextServerExtension::font_set_subpixel_positioning(
+		const RID &p_font_rid, SubpixelPositioning p_subpixel_positioning) {
 	_ov_call__font_set_subpixel_positioning(p_font_rid, p_subpixel_positioning);
 }
 
@@ -749,7 +872,8 @@ Transform2D TextServerExtension::font_get_transform(const RID &p_font_rid) const
 	return Transform2D();
 }
 
-void TextServerExtension::font_set_variation_coordinates(const RID &p_font_rid, const Dictionary &p_variation_coordinates) {
+void TextServerExtension::font_set_variation_coordinates(
+		const RID &p_font_rid, const Dictionary &p_variation_coordinates) {
 	_ov_call__font_set_variation_coordinates(p_font_rid, p_variation_coordinates);
 }
 
@@ -821,7 +945,8 @@ double TextServerExtension::font_get_descent(const RID &p_font_rid, int64_t p_si
 	return 0.0;
 }
 
-void TextServerExtension::font_set_underline_position(const RID &p_font_rid, int64_t p_size, double p_underline_position) {
+void TextServerExtension::font_set_underline_position(
+		const RID &p_font_rid, int64_t p_size, double p_underline_position) {
 	_ov_call__font_set_underline_position(p_font_rid, p_size, p_underline_position);
 }
 
@@ -833,7 +958,8 @@ double TextServerExtension::font_get_underline_position(const RID &p_font_rid, i
 	return 0.0;
 }
 
-void TextServerExtension::font_set_underline_thickness(const RID &p_font_rid, int64_t p_size, double p_underline_thickness) {
+void TextServerExtension::font_set_underline_thickness(
+		const RID &p_font_rid, int64_t p_size, double p_underline_thickness) {
 	_ov_call__font_set_underline_thickness(p_font_rid, p_size, p_underline_thickness);
 }
 
@@ -873,11 +999,13 @@ void TextServerExtension::font_remove_texture(const RID &p_font_rid, const Vecto
 	_ov_call__font_remove_texture(p_font_rid, p_size, p_texture_index);
 }
 
-void TextServerExtension::font_set_texture_image(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index, const Ref<Image> &p_texture_image) {
+void TextServerExtension::font_set_texture_image(
+		const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index, const Ref<Image> &p_texture_image) {
 	_ov_call__font_set_texture_image(p_font_rid, p_size, p_texture_index, p_texture_image);
 }
 
-Ref<Image> TextServerExtension::font_get_texture_image(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index) const {
+Ref<Image> TextServerExtension::font_get_texture_image(
+		const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index) const {
 	Ref<Image> ret{};
 	if (_ov_call__font_get_texture_image(ret, p_font_rid, p_size, p_texture_index)) {
 		return ret;
@@ -885,11 +1013,13 @@ Ref<Image> TextServerExtension::font_get_texture_image(const RID &p_font_rid, co
 	return Ref<Image>();
 }
 
-void TextServerExtension::font_set_texture_offsets(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index, const PackedInt32Array &p_texture_offsets) {
+void TextServerExtension::font_set_texture_offsets(const RID &p_font_rid, const Vector2i &p_size,
+		int64_t p_texture_index, const PackedInt32Array &p_texture_offsets) {
 	_ov_call__font_set_texture_offsets(p_font_rid, p_size, p_texture_index, p_texture_offsets);
 }
 
-PackedInt32Array TextServerExtension::font_get_texture_offsets(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index) const {
+PackedInt32Array TextServerExtension::font_get_texture_offsets(
+		const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index) const {
 	PackedInt32Array ret{};
 	if (_ov_call__font_get_texture_offsets(ret, p_font_rid, p_size, p_texture_index)) {
 		return ret;
@@ -921,11 +1051,13 @@ Vector2 TextServerExtension::font_get_glyph_advance(const RID &p_font_rid, int64
 	return Vector2();
 }
 
-void TextServerExtension::font_set_glyph_advance(const RID &p_font_rid, int64_t p_size, int64_t p_glyph, const Vector2 &p_glyph_advance) {
+void TextServerExtension::font_set_glyph_advance(
+		const RID &p_font_rid, int64_t p_size, int64_t p_glyph, const Vector2 &p_glyph_advance) {
 	_ov_call__font_set_glyph_advance(p_font_rid, p_size, p_glyph, p_glyph_advance);
 }
 
-Vector2 TextServerExtension::font_get_glyph_offset(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const {
+Vector2 TextServerExtension::font_get_glyph_offset(
+		const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const {
 	Vector2 ret{};
 	if (_ov_call__font_get_glyph_offset(ret, p_font_rid, p_size, p_glyph)) {
 		return ret;
@@ -933,7 +1065,8 @@ Vector2 TextServerExtension::font_get_glyph_offset(const RID &p_font_rid, const 
 	return Vector2();
 }
 
-void TextServerExtension::font_set_glyph_offset(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Vector2 &p_glyph_offset) {
+void TextServerExtension::font_set_glyph_offset(
+		const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Vector2 &p_glyph_offset) {
 	_ov_call__font_set_glyph_offset(p_font_rid, p_size, p_glyph, p_glyph_offset);
 }
 
@@ -945,11 +1078,13 @@ Vector2 TextServerExtension::font_get_glyph_size(const RID &p_font_rid, const Ve
 	return Vector2();
 }
 
-void TextServerExtension::font_set_glyph_size(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Vector2 &p_glyph_size) {
+void TextServerExtension::font_set_glyph_size(
+		const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Vector2 &p_glyph_size) {
 	_ov_call__font_set_glyph_size(p_font_rid, p_size, p_glyph, p_glyph_size);
 }
 
-Rect2 TextServerExtension::font_get_glyph_uv_rect(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const {
+Rect2 TextServerExtension::font_get_glyph_uv_rect(
+		const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const {
 	Rect2 ret{};
 	if (_ov_call__font_get_glyph_uv_rect(ret, p_font_rid, p_size, p_glyph)) {
 		return ret;
@@ -957,11 +1092,13 @@ Rect2 TextServerExtension::font_get_glyph_uv_rect(const RID &p_font_rid, const V
 	return Rect2();
 }
 
-void TextServerExtension::font_set_glyph_uv_rect(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Rect2 &p_glyph_uv_rect) {
+void TextServerExtension::font_set_glyph_uv_rect(
+		const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Rect2 &p_glyph_uv_rect) {
 	_ov_call__font_set_glyph_uv_rect(p_font_rid, p_size, p_glyph, p_glyph_uv_rect);
 }
 
-int64_t TextServerExtension::font_get_glyph_texture_idx(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const {
+int64_t TextServerExtension::font_get_glyph_texture_idx(
+		const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const {
 	int64_t ret = {};
 	if (_ov_call__font_get_glyph_texture_idx(ret, p_font_rid, p_size, p_glyph)) {
 		return ret;
@@ -969,11 +1106,13 @@ int64_t TextServerExtension::font_get_glyph_texture_idx(const RID &p_font_rid, c
 	return 0;
 }
 
-void TextServerExtension::font_set_glyph_texture_idx(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, int64_t p_glyph_texture_idx) {
+void TextServerExtension::font_set_glyph_texture_idx(
+		const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, int64_t p_glyph_texture_idx) {
 	_ov_call__font_set_glyph_texture_idx(p_font_rid, p_size, p_glyph, p_glyph_texture_idx);
 }
 
-RID TextServerExtension::font_get_glyph_texture_rid(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const {
+RID TextServerExtension::font_get_glyph_texture_rid(
+		const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const {
 	RID ret{};
 	if (_ov_call__font_get_glyph_texture_rid(ret, p_font_rid, p_size, p_glyph)) {
 		return ret;
@@ -981,7 +1120,8 @@ RID TextServerExtension::font_get_glyph_texture_rid(const RID &p_font_rid, const
 	return RID();
 }
 
-Vector2 TextServerExtension::font_get_glyph_texture_size(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const {
+Vector2 TextServerExtension::font_get_glyph_texture_size(
+		const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const {
 	Vector2 ret{};
 	if (_ov_call__font_get_glyph_texture_size(ret, p_font_rid, p_size, p_glyph)) {
 		return ret;
@@ -1013,11 +1153,13 @@ void TextServerExtension::font_remove_kerning(const RID &p_font_rid, int64_t p_s
 	_ov_call__font_remove_kerning(p_font_rid, p_size, p_glyph_pair);
 }
 
-void TextServerExtension::font_set_kerning(const RID &p_font_rid, int64_t p_size, const Vector2i &p_glyph_pair, const Vector2 &p_kerning) {
+void TextServerExtension::font_set_kerning(
+		const RID &p_font_rid, int64_t p_size, const Vector2i &p_glyph_pair, const Vector2 &p_kerning) {
 	_ov_call__font_set_kerning(p_font_rid, p_size, p_glyph_pair, p_kerning);
 }
 
-Vector2 TextServerExtension::font_get_kerning(const RID &p_font_rid, int64_t p_size, const Vector2i &p_glyph_pair) const {
+Vector2 TextServerExtension::font_get_kerning(
+		const RID &p_font_rid, int64_t p_size, const Vector2i &p_glyph_pair) const {
 	Vector2 ret{};
 	if (_ov_call__font_get_kerning(ret, p_font_rid, p_size, p_glyph_pair)) {
 		return ret;
@@ -1025,7 +1167,8 @@ Vector2 TextServerExtension::font_get_kerning(const RID &p_font_rid, int64_t p_s
 	return Vector2();
 }
 
-int64_t TextServerExtension::font_get_glyph_index(const RID &p_font_rid, int64_t p_size, int64_t p_char, int64_t p_variation_selector) const {
+int64_t TextServerExtension::font_get_glyph_index(
+		const RID &p_font_rid, int64_t p_size, int64_t p_char, int64_t p_variation_selector) const {
 	int64_t ret = {};
 	if (_ov_call__font_get_glyph_index(ret, p_font_rid, p_size, p_char, p_variation_selector)) {
 		return ret;
@@ -1033,7 +1176,8 @@ int64_t TextServerExtension::font_get_glyph_index(const RID &p_font_rid, int64_t
 	return 0;
 }
 
-int64_t TextServerExtension::font_get_char_from_glyph_index(const RID &p_font_rid, int64_t p_size, int64_t p_glyph_index) const {
+int64_t TextServerExtension::font_get_char_from_glyph_index(
+		const RID &p_font_rid, int64_t p_size, int64_t p_glyph_index) const {
 	int64_t ret = {};
 	if (_ov_call__font_get_char_from_glyph_index(ret, p_font_rid, p_size, p_glyph_index)) {
 		return ret;
@@ -1065,7 +1209,8 @@ PackedInt32Array TextServerExtension::font_get_supported_glyphs(const RID &p_fon
 	return PackedInt32Array();
 }
 
-void TextServerExtension::font_render_range(const RID &p_font_rid, const Vector2i &p_size, int64_t p_start, int64_t p_end) {
+void TextServerExtension::font_render_range(
+		const RID &p_font_rid, const Vector2i &p_size, int64_t p_start, int64_t p_end) {
 	_ov_call__font_render_range(p_font_rid, p_size, p_start, p_end);
 }
 
@@ -1073,12 +1218,16 @@ void TextServerExtension::font_render_glyph(const RID &p_font_rid, const Vector2
 	_ov_call__font_render_glyph(p_font_rid, p_size, p_glyph);
 }
 
-void TextServerExtension::font_draw_glyph(const RID &p_font_rid, const RID &p_canvas, int64_t p_size, const Vector2 &p_pos, int64_t p_index, const Color &p_color, float p_oversampling) const {
+void TextServerExtension::font_draw_glyph(const RID &p_font_rid, const RID &p_canvas, int64_t p_size,
+		const Vector2 &p_pos, int64_t p_index, const Color &p_color, float p_oversampling) const {
 	_ov_call__font_draw_glyph(p_font_rid, p_canvas, p_size, p_pos, p_index, p_color, p_oversampling);
 }
 
-void TextServerExtension::font_draw_glyph_outline(const RID &p_font_rid, const RID &p_canvas, int64_t p_size, int64_t p_outline_size, const Vector2 &p_pos, int64_t p_index, const Color &p_color, float p_oversampling) const {
-	_ov_call__font_draw_glyph_outline(p_font_rid, p_canvas, p_size, p_outline_size, p_pos, p_index, p_color, p_oversampling);
+void TextServerExtension::font_draw_glyph_outline(const RID &p_font_rid, const RID &p_canvas, int64_t p_size,
+		int64_t p_outline_size, const Vector2 &p_pos, int64_t p_index, const Color &p_color,
+		float p_oversampling) const {
+	_ov_call__font_draw_glyph_outline(
+			p_font_rid, p_canvas, p_size, p_outline_size, p_pos, p_index, p_color, p_oversampling);
 }
 
 bool TextServerExtension::font_is_language_supported(const RID &p_font_rid, const String &p_language) const {
@@ -1089,7 +1238,8 @@ bool TextServerExtension::font_is_language_supported(const RID &p_font_rid, cons
 	return false;
 }
 
-void TextServerExtension::font_set_language_support_override(const RID &p_font_rid, const String &p_language, bool p_supported) {
+void TextServerExtension::font_set_language_support_override(
+		const RID &p_font_rid, const String &p_language, bool p_supported) {
 	_ov_call__font_set_language_support_override(p_font_rid, p_language, p_supported);
 }
 
@@ -1121,7 +1271,8 @@ bool TextServerExtension::font_is_script_supported(const RID &p_font_rid, const 
 	return false;
 }
 
-void TextServerExtension::font_set_script_support_override(const RID &p_font_rid, const String &p_script, bool p_supported) {
+void TextServerExtension::font_set_script_support_override(
+		const RID &p_font_rid, const String &p_script, bool p_supported) {
 	_ov_call__font_set_script_support_override(p_font_rid, p_script, p_supported);
 }
 
@@ -1145,7 +1296,8 @@ PackedStringArray TextServerExtension::font_get_script_support_overrides(const R
 	return PackedStringArray();
 }
 
-void TextServerExtension::font_set_opentype_feature_overrides(const RID &p_font_rid, const Dictionary &p_opentype_feature_overrides) {
+void TextServerExtension::font_set_opentype_feature_overrides(
+		const RID &p_font_rid, const Dictionary &p_opentype_feature_overrides) {
 	_ov_call__font_set_opentype_feature_overrides(p_font_rid, p_opentype_feature_overrides);
 }
 
@@ -1207,7 +1359,8 @@ Vector2 TextServerExtension::get_hex_code_box_size(int64_t p_size, int64_t p_ind
 	return TextServer::get_hex_code_box_size(p_size, p_index);
 }
 
-void TextServerExtension::draw_hex_code_box(const RID &p_canvas, int64_t p_size, const Vector2 &p_pos, int64_t p_index, const Color &p_color) const {
+void TextServerExtension::draw_hex_code_box(
+		const RID &p_canvas, int64_t p_size, const Vector2 &p_pos, int64_t p_index, const Color &p_color) const {
 	if (!_ov_call__draw_hex_code_box(p_canvas, p_size, p_pos, p_index, p_color)) {
 		TextServer::draw_hex_code_box(p_canvas, p_size, p_pos, p_index, p_color);
 	}
@@ -1329,15 +1482,19 @@ int64_t TextServerExtension::shaped_text_get_spacing(const RID &p_shaped, Spacin
 	return 0;
 }
 
-bool TextServerExtension::shaped_text_add_string(const RID &p_shaped, const String &p_text, const TypedArray<RID> &p_fonts, int64_t p_size, const Dictionary &p_opentype_features, const String &p_language, const Variant &p_meta) {
+bool TextServerExtension::shaped_text_add_string(const RID &p_shaped, const String &p_text,
+		const TypedArray<RID> &p_fonts, int64_t p_size, const Dictionary &p_opentype_features, const String &p_language,
+		const Variant &p_meta) {
 	bool ret = false;
-	if (_ov_call__shaped_text_add_string(ret, p_shaped, p_text, p_fonts, p_size, p_opentype_features, p_language, p_meta)) {
+	if (_ov_call__shaped_text_add_string(
+				ret, p_shaped, p_text, p_fonts, p_size, p_opentype_features, p_language, p_meta)) {
 		return ret;
 	}
 	return false;
 }
 
-bool TextServerExtension::shaped_text_add_object(const RID &p_shaped, const Variant &p_key, const Vector2 &p_size, InlineAlignment p_inline_align, int64_t p_length, double p_baseline) {
+bool TextServerExtension::shaped_text_add_object(const RID &p_shaped, const Variant &p_key, const Vector2 &p_size,
+		InlineAlignment p_inline_align, int64_t p_length, double p_baseline) {
 	bool ret = false;
 	if (_ov_call__shaped_text_add_object(ret, p_shaped, p_key, p_size, p_inline_align, p_length, p_baseline)) {
 		return ret;
@@ -1345,7 +1502,8 @@ bool TextServerExtension::shaped_text_add_object(const RID &p_shaped, const Vari
 	return false;
 }
 
-bool TextServerExtension::shaped_text_resize_object(const RID &p_shaped, const Variant &p_key, const Vector2 &p_size, InlineAlignment p_inline_align, double p_baseline) {
+bool TextServerExtension::shaped_text_resize_object(const RID &p_shaped, const Variant &p_key, const Vector2 &p_size,
+		InlineAlignment p_inline_align, double p_baseline) {
 	bool ret = false;
 	if (_ov_call__shaped_text_resize_object(ret, p_shaped, p_key, p_size, p_inline_align, p_baseline)) {
 		return ret;
@@ -1409,7 +1567,8 @@ Variant TextServerExtension::shaped_get_span_object(const RID &p_shaped, int64_t
 	return Variant();
 }
 
-void TextServerExtension::shaped_set_span_update_font(const RID &p_shaped, int64_t p_index, const TypedArray<RID> &p_fonts, int64_t p_size, const Dictionary &p_opentype_features) {
+void TextServerExtension::shaped_set_span_update_font(const RID &p_shaped, int64_t p_index,
+		const TypedArray<RID> &p_fonts, int64_t p_size, const Dictionary &p_opentype_features) {
 	_ov_call__shaped_set_span_update_font(p_shaped, p_index, p_fonts, p_size, p_opentype_features);
 }
 
@@ -1501,7 +1660,8 @@ RID TextServerExtension::shaped_text_get_parent(const RID &p_shaped) const {
 	return RID();
 }
 
-double TextServerExtension::shaped_text_fit_to_width(const RID &p_shaped, double p_width, BitField<JustificationFlag> p_justification_flags) {
+double TextServerExtension::shaped_text_fit_to_width(
+		const RID &p_shaped, double p_width, BitField<JustificationFlag> p_justification_flags) {
 	double ret = 0.0;
 	if (_ov_call__shaped_text_fit_to_width(ret, p_shaped, p_width, p_justification_flags)) {
 		return ret;
@@ -1549,16 +1709,16 @@ bool TextServerExtension::shaped_text_is_ready(const RID &p_shaped) const {
 	return false;
 }
 
-const Glyph * TextServerExtension::shaped_text_get_glyphs(const RID &p_shaped) const {
-	const Glyph * ret = nullptr;
+const Glyph *TextServerExtension::shaped_text_get_glyphs(const RID &p_shaped) const {
+	const Glyph *ret = nullptr;
 	if (_ov_call__shaped_text_get_glyphs(ret, p_shaped)) {
 		return ret;
 	}
 	return nullptr;
 }
 
-const Glyph * TextServerExtension::shaped_text_sort_logical(const RID &p_shaped) {
-	const Glyph * ret = nullptr;
+const Glyph *TextServerExtension::shaped_text_sort_logical(const RID &p_shaped) {
+	const Glyph *ret = nullptr;
 	if (_ov_call__shaped_text_sort_logical(ret, p_shaped)) {
 		return ret;
 	}
@@ -1581,7 +1741,8 @@ Vector2i TextServerExtension::shaped_text_get_range(const RID &p_shaped) const {
 	return Vector2i();
 }
 
-PackedInt32Array TextServerExtension::shaped_text_get_line_breaks_adv(const RID &p_shaped, const PackedFloat32Array &p_width, int64_t p_start, bool p_once, BitField<LineBreakFlag> p_break_flags) const {
+PackedInt32Array TextServerExtension::shaped_text_get_line_breaks_adv(const RID &p_shaped,
+		const PackedFloat32Array &p_width, int64_t p_start, bool p_once, BitField<LineBreakFlag> p_break_flags) const {
 	PackedInt32Array ret{};
 	if (_ov_call__shaped_text_get_line_breaks_adv(ret, p_shaped, p_width, p_start, p_once, p_break_flags)) {
 		return ret;
@@ -1589,7 +1750,8 @@ PackedInt32Array TextServerExtension::shaped_text_get_line_breaks_adv(const RID 
 	return TextServer::shaped_text_get_line_breaks_adv(p_shaped, p_width, p_start, p_once, p_break_flags);
 }
 
-PackedInt32Array TextServerExtension::shaped_text_get_line_breaks(const RID &p_shaped, double p_width, int64_t p_start, BitField<LineBreakFlag> p_break_flags) const {
+PackedInt32Array TextServerExtension::shaped_text_get_line_breaks(
+		const RID &p_shaped, double p_width, int64_t p_start, BitField<LineBreakFlag> p_break_flags) const {
 	PackedInt32Array ret{};
 	if (_ov_call__shaped_text_get_line_breaks(ret, p_shaped, p_width, p_start, p_break_flags)) {
 		return ret;
@@ -1597,7 +1759,8 @@ PackedInt32Array TextServerExtension::shaped_text_get_line_breaks(const RID &p_s
 	return TextServer::shaped_text_get_line_breaks(p_shaped, p_width, p_start, p_break_flags);
 }
 
-PackedInt32Array TextServerExtension::shaped_text_get_word_breaks(const RID &p_shaped, BitField<GraphemeFlag> p_grapheme_flags, BitField<GraphemeFlag> p_skip_grapheme_flags) const {
+PackedInt32Array TextServerExtension::shaped_text_get_word_breaks(const RID &p_shaped,
+		BitField<GraphemeFlag> p_grapheme_flags, BitField<GraphemeFlag> p_skip_grapheme_flags) const {
 	PackedInt32Array ret{};
 	if (_ov_call__shaped_text_get_word_breaks(ret, p_shaped, p_grapheme_flags, p_skip_grapheme_flags)) {
 		return ret;
@@ -1621,8 +1784,8 @@ int64_t TextServerExtension::shaped_text_get_ellipsis_pos(const RID &p_shaped) c
 	return 0;
 }
 
-const Glyph * TextServerExtension::shaped_text_get_ellipsis_glyphs(const RID &p_shaped) const {
-	const Glyph * ret = nullptr;
+const Glyph *TextServerExtension::shaped_text_get_ellipsis_glyphs(const RID &p_shaped) const {
+	const Glyph *ret = nullptr;
 	if (_ov_call__shaped_text_get_ellipsis_glyphs(ret, p_shaped)) {
 		return ret;
 	}
@@ -1637,7 +1800,8 @@ int64_t TextServerExtension::shaped_text_get_ellipsis_glyph_count(const RID &p_s
 	return 0;
 }
 
-void TextServerExtension::shaped_text_overrun_trim_to_width(const RID &p_shaped, double p_width, BitField<TextOverrunFlag> p_trim_flags) {
+void TextServerExtension::shaped_text_overrun_trim_to_width(
+		const RID &p_shaped, double p_width, BitField<TextOverrunFlag> p_trim_flags) {
 	_ov_call__shaped_text_overrun_trim_to_width(p_shaped, p_width, p_trim_flags);
 }
 
@@ -1721,7 +1885,8 @@ double TextServerExtension::shaped_text_get_underline_thickness(const RID &p_sha
 	return 0.0;
 }
 
-TextServer::Direction TextServerExtension::shaped_text_get_dominant_direction_in_range(const RID &p_shaped, int64_t p_start, int64_t p_end) const {
+TextServer::Direction TextServerExtension::shaped_text_get_dominant_direction_in_range(
+		const RID &p_shaped, int64_t p_start, int64_t p_end) const {
 	Direction ret = {};
 	if (_ov_call__shaped_text_get_dominant_direction_in_range(ret, p_shaped, p_start, p_end)) {
 		return ret;
@@ -1735,7 +1900,8 @@ void TextServerExtension::shaped_text_get_carets(const RID &p_shaped, int64_t p_
 	}
 }
 
-PackedVector2Array TextServerExtension::shaped_text_get_selection(const RID &p_shaped, int64_t p_start, int64_t p_end) const {
+PackedVector2Array TextServerExtension::shaped_text_get_selection(
+		const RID &p_shaped, int64_t p_start, int64_t p_end) const {
 	PackedVector2Array ret{};
 	if (_ov_call__shaped_text_get_selection(ret, p_shaped, p_start, p_end)) {
 		return ret;
@@ -1815,15 +1981,19 @@ int64_t TextServerExtension::shaped_text_closest_character_pos(const RID &p_shap
 	return TextServer::shaped_text_closest_character_pos(p_shaped, p_pos);
 }
 
-void TextServerExtension::shaped_text_draw(const RID &p_shaped, const RID &p_canvas, const Vector2 &p_pos, double p_clip_l, double p_clip_r, const Color &p_color, float p_oversampling) const {
+void TextServerExtension::shaped_text_draw(const RID &p_shaped, const RID &p_canvas, const Vector2 &p_pos,
+		double p_clip_l, double p_clip_r, const Color &p_color, float p_oversampling) const {
 	if (!_ov_call__shaped_text_draw(p_shaped, p_canvas, p_pos, p_clip_l, p_clip_r, p_color, p_oversampling)) {
 		TextServer::shaped_text_draw(p_shaped, p_canvas, p_pos, p_clip_l, p_clip_r, p_color, p_oversampling);
 	}
 }
 
-void TextServerExtension::shaped_text_draw_outline(const RID &p_shaped, const RID &p_canvas, const Vector2 &p_pos, double p_clip_l, double p_clip_r, int64_t p_outline_size, const Color &p_color, float p_oversampling) const {
-	if (!_ov_call__shaped_text_draw_outline(p_shaped, p_canvas, p_pos, p_clip_l, p_clip_r, p_outline_size, p_color, p_oversampling)) {
-		TextServer::shaped_text_draw_outline(p_shaped, p_canvas, p_pos, p_clip_l, p_clip_r, p_outline_size, p_color, p_oversampling);
+void TextServerExtension::shaped_text_draw_outline(const RID &p_shaped, const RID &p_canvas, const Vector2 &p_pos,
+		double p_clip_l, double p_clip_r, int64_t p_outline_size, const Color &p_color, float p_oversampling) const {
+	if (!_ov_call__shaped_text_draw_outline(
+				p_shaped, p_canvas, p_pos, p_clip_l, p_clip_r, p_outline_size, p_color, p_oversampling)) {
+		TextServer::shaped_text_draw_outline(
+				p_shaped, p_canvas, p_pos, p_clip_l, p_clip_r, p_outline_size, p_color, p_oversampling);
 	}
 }
 
@@ -1851,7 +2021,8 @@ String TextServerExtension::percent_sign(const String &p_language) const {
 	return TextServer::percent_sign(p_language);
 }
 
-PackedInt32Array TextServerExtension::string_get_word_breaks(const String &p_string, const String &p_language, int64_t p_chars_per_line) const {
+PackedInt32Array TextServerExtension::string_get_word_breaks(
+		const String &p_string, const String &p_language, int64_t p_chars_per_line) const {
 	PackedInt32Array ret{};
 	if (_ov_call__string_get_word_breaks(ret, p_string, p_language, p_chars_per_line)) {
 		return ret;
@@ -1859,7 +2030,8 @@ PackedInt32Array TextServerExtension::string_get_word_breaks(const String &p_str
 	return PackedInt32Array();
 }
 
-PackedInt32Array TextServerExtension::string_get_character_breaks(const String &p_string, const String &p_language) const {
+PackedInt32Array TextServerExtension::string_get_character_breaks(
+		const String &p_string, const String &p_language) const {
 	PackedInt32Array ret{};
 	if (_ov_call__string_get_character_breaks(ret, p_string, p_language)) {
 		return ret;
@@ -1936,4 +2108,3 @@ void TextServerExtension::cleanup() {
 		TextServer::cleanup();
 	}
 }
-

@@ -6,6 +6,7 @@
 // or runs the shared implementation of TextServer where there is one. The advanced server and the
 // dummy derive from it.
 
+// The overrides describe their arguments, among them images, where they are declared.
 #include "core/io/image.h"
 #include "core/object/ov_virtual.h"
 #include "servers/text/text_server.h"
@@ -18,7 +19,7 @@ protected:
 	static void _bind_methods();
 
 public:
-	// Answers the overrides look-ups, one per operation, in the operations' order.
+	// The script and extension overrides, one per operation, in the operations' order.
 	OVVIRTUAL(_has_feature, bool(Feature))
 	OVVIRTUAL(_get_name, String())
 	OVVIRTUAL(_get_features, int64_t())
@@ -221,7 +222,8 @@ public:
 	OVVIRTUAL(_shaped_text_sort_logical, const Glyph *(RID))
 	OVVIRTUAL(_shaped_text_get_glyph_count, int64_t(RID))
 	OVVIRTUAL(_shaped_text_get_range, Vector2i(RID))
-	OVVIRTUAL(_shaped_text_get_line_breaks_adv, PackedInt32Array(RID, PackedFloat32Array, int64_t, bool, BitField<LineBreakFlag>))
+	OVVIRTUAL(_shaped_text_get_line_breaks_adv,
+			PackedInt32Array(RID, PackedFloat32Array, int64_t, bool, BitField<LineBreakFlag>))
 	OVVIRTUAL(_shaped_text_get_line_breaks, PackedInt32Array(RID, double, int64_t, BitField<LineBreakFlag>))
 	OVVIRTUAL(_shaped_text_get_word_breaks, PackedInt32Array(RID, BitField<GraphemeFlag>, BitField<GraphemeFlag>))
 	OVVIRTUAL(_shaped_text_get_trim_pos, int64_t(RID))
@@ -268,7 +270,6 @@ public:
 	OVVIRTUAL(_string_to_title, String(String, String))
 	OVVIRTUAL(_cleanup, void())
 
-
 	bool has_feature(Feature p_feature) const override;
 	String get_name() const override;
 	int64_t get_features() const override;
@@ -307,7 +308,8 @@ public:
 	bool font_get_disable_embedded_bitmaps(const RID &p_font_rid) const override;
 	void font_set_generate_mipmaps(const RID &p_font_rid, bool p_generate_mipmaps) override;
 	bool font_get_generate_mipmaps(const RID &p_font_rid) const override;
-	void font_set_multichannel_signed_distance_field(const RID &p_font_rid, bool p_multichannel_signed_distance_field) override;
+	void font_set_multichannel_signed_distance_field(
+			const RID &p_font_rid, bool p_multichannel_signed_distance_field) override;
 	bool font_is_multichannel_signed_distance_field(const RID &p_font_rid) const override;
 	void font_set_msdf_pixel_range(const RID &p_font_rid, int64_t p_msdf_pixel_range) override;
 	int64_t font_get_msdf_pixel_range(const RID &p_font_rid) const override;
@@ -327,7 +329,8 @@ public:
 	int64_t font_get_palette_count(const RID &p_font_rid) const override;
 	String font_get_palette_name(const RID &p_font_rid, int64_t p_palette_index) const override;
 	PackedColorArray font_get_palette_colors(const RID &p_font_rid, int64_t p_palette_index) const override;
-	void font_set_palette_custom_colors(const RID &p_font_rid, const PackedColorArray &p_palette_custom_colors) override;
+	void font_set_palette_custom_colors(
+			const RID &p_font_rid, const PackedColorArray &p_palette_custom_colors) override;
 	PackedColorArray font_get_palette_custom_colors(const RID &p_font_rid) const override;
 	int64_t font_get_used_palette(const RID &p_font_rid) const override;
 	void font_set_used_palette(const RID &p_font_rid, int64_t p_palette_index) override;
@@ -366,40 +369,53 @@ public:
 	int64_t font_get_texture_count(const RID &p_font_rid, const Vector2i &p_size) const override;
 	void font_clear_textures(const RID &p_font_rid, const Vector2i &p_size) override;
 	void font_remove_texture(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index) override;
-	void font_set_texture_image(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index, const Ref<Image> &p_texture_image) override;
-	Ref<Image> font_get_texture_image(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index) const override;
-	void font_set_texture_offsets(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index, const PackedInt32Array &p_texture_offsets) override;
-	PackedInt32Array font_get_texture_offsets(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index) const override;
+	void font_set_texture_image(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index,
+			const Ref<Image> &p_texture_image) override;
+	Ref<Image> font_get_texture_image(
+			const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index) const override;
+	void font_set_texture_offsets(const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index,
+			const PackedInt32Array &p_texture_offsets) override;
+	PackedInt32Array font_get_texture_offsets(
+			const RID &p_font_rid, const Vector2i &p_size, int64_t p_texture_index) const override;
 	PackedInt32Array font_get_glyph_list(const RID &p_font_rid, const Vector2i &p_size) const override;
 	void font_clear_glyphs(const RID &p_font_rid, const Vector2i &p_size) override;
 	void font_remove_glyph(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) override;
 	Vector2 font_get_glyph_advance(const RID &p_font_rid, int64_t p_size, int64_t p_glyph) const override;
-	void font_set_glyph_advance(const RID &p_font_rid, int64_t p_size, int64_t p_glyph, const Vector2 &p_glyph_advance) override;
+	void font_set_glyph_advance(
+			const RID &p_font_rid, int64_t p_size, int64_t p_glyph, const Vector2 &p_glyph_advance) override;
 	Vector2 font_get_glyph_offset(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const override;
-	void font_set_glyph_offset(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Vector2 &p_glyph_offset) override;
+	void font_set_glyph_offset(
+			const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Vector2 &p_glyph_offset) override;
 	Vector2 font_get_glyph_size(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const override;
-	void font_set_glyph_size(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Vector2 &p_glyph_size) override;
+	void font_set_glyph_size(
+			const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Vector2 &p_glyph_size) override;
 	Rect2 font_get_glyph_uv_rect(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const override;
-	void font_set_glyph_uv_rect(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Rect2 &p_glyph_uv_rect) override;
+	void font_set_glyph_uv_rect(
+			const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, const Rect2 &p_glyph_uv_rect) override;
 	int64_t font_get_glyph_texture_idx(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const override;
-	void font_set_glyph_texture_idx(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, int64_t p_glyph_texture_idx) override;
+	void font_set_glyph_texture_idx(
+			const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph, int64_t p_glyph_texture_idx) override;
 	RID font_get_glyph_texture_rid(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const override;
 	Vector2 font_get_glyph_texture_size(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) const override;
 	Dictionary font_get_glyph_contours(const RID &p_font_rid, int64_t p_size, int64_t p_index) const override;
 	TypedArray<Vector2i> font_get_kerning_list(const RID &p_font_rid, int64_t p_size) const override;
 	void font_clear_kerning_map(const RID &p_font_rid, int64_t p_size) override;
 	void font_remove_kerning(const RID &p_font_rid, int64_t p_size, const Vector2i &p_glyph_pair) override;
-	void font_set_kerning(const RID &p_font_rid, int64_t p_size, const Vector2i &p_glyph_pair, const Vector2 &p_kerning) override;
+	void font_set_kerning(
+			const RID &p_font_rid, int64_t p_size, const Vector2i &p_glyph_pair, const Vector2 &p_kerning) override;
 	Vector2 font_get_kerning(const RID &p_font_rid, int64_t p_size, const Vector2i &p_glyph_pair) const override;
-	int64_t font_get_glyph_index(const RID &p_font_rid, int64_t p_size, int64_t p_char, int64_t p_variation_selector) const override;
+	int64_t font_get_glyph_index(
+			const RID &p_font_rid, int64_t p_size, int64_t p_char, int64_t p_variation_selector) const override;
 	int64_t font_get_char_from_glyph_index(const RID &p_font_rid, int64_t p_size, int64_t p_glyph_index) const override;
 	bool font_has_char(const RID &p_font_rid, int64_t p_char) const override;
 	String font_get_supported_chars(const RID &p_font_rid) const override;
 	PackedInt32Array font_get_supported_glyphs(const RID &p_font_rid) const override;
 	void font_render_range(const RID &p_font_rid, const Vector2i &p_size, int64_t p_start, int64_t p_end) override;
 	void font_render_glyph(const RID &p_font_rid, const Vector2i &p_size, int64_t p_glyph) override;
-	void font_draw_glyph(const RID &p_font_rid, const RID &p_canvas, int64_t p_size, const Vector2 &p_pos, int64_t p_index, const Color &p_color, float p_oversampling) const override;
-	void font_draw_glyph_outline(const RID &p_font_rid, const RID &p_canvas, int64_t p_size, int64_t p_outline_size, const Vector2 &p_pos, int64_t p_index, const Color &p_color, float p_oversampling) const override;
+	void font_draw_glyph(const RID &p_font_rid, const RID &p_canvas, int64_t p_size, const Vector2 &p_pos,
+			int64_t p_index, const Color &p_color, float p_oversampling) const override;
+	void font_draw_glyph_outline(const RID &p_font_rid, const RID &p_canvas, int64_t p_size, int64_t p_outline_size,
+			const Vector2 &p_pos, int64_t p_index, const Color &p_color, float p_oversampling) const override;
 	bool font_is_language_supported(const RID &p_font_rid, const String &p_language) const override;
 	void font_set_language_support_override(const RID &p_font_rid, const String &p_language, bool p_supported) override;
 	bool font_get_language_support_override(const RID &p_font_rid, const String &p_language) override;
@@ -410,7 +426,8 @@ public:
 	bool font_get_script_support_override(const RID &p_font_rid, const String &p_script) override;
 	void font_remove_script_support_override(const RID &p_font_rid, const String &p_script) override;
 	PackedStringArray font_get_script_support_overrides(const RID &p_font_rid) override;
-	void font_set_opentype_feature_overrides(const RID &p_font_rid, const Dictionary &p_opentype_feature_overrides) override;
+	void font_set_opentype_feature_overrides(
+			const RID &p_font_rid, const Dictionary &p_opentype_feature_overrides) override;
 	Dictionary font_get_opentype_feature_overrides(const RID &p_font_rid) const override;
 	Dictionary font_supported_feature_list(const RID &p_font_rid) const override;
 	Dictionary font_supported_variation_list(const RID &p_font_rid) const override;
@@ -419,7 +436,8 @@ public:
 	void reference_oversampling_level(double p_oversampling) override;
 	void unreference_oversampling_level(double p_oversampling) override;
 	Vector2 get_hex_code_box_size(int64_t p_size, int64_t p_index) const override;
-	void draw_hex_code_box(const RID &p_canvas, int64_t p_size, const Vector2 &p_pos, int64_t p_index, const Color &p_color) const override;
+	void draw_hex_code_box(const RID &p_canvas, int64_t p_size, const Vector2 &p_pos, int64_t p_index,
+			const Color &p_color) const override;
 	RID create_shaped_text(Direction p_direction, Orientation p_orientation) override;
 	void shaped_text_clear(const RID &p_shaped) override;
 	RID shaped_text_duplicate(const RID &p_shaped) override;
@@ -439,9 +457,13 @@ public:
 	bool shaped_text_get_preserve_control(const RID &p_shaped) const override;
 	void shaped_text_set_spacing(const RID &p_shaped, SpacingType p_spacing_type, int64_t p_value) override;
 	int64_t shaped_text_get_spacing(const RID &p_shaped, SpacingType p_spacing_type) const override;
-	bool shaped_text_add_string(const RID &p_shaped, const String &p_text, const TypedArray<RID> &p_fonts, int64_t p_size, const Dictionary &p_opentype_features, const String &p_language, const Variant &p_meta) override;
-	bool shaped_text_add_object(const RID &p_shaped, const Variant &p_key, const Vector2 &p_size, InlineAlignment p_inline_align, int64_t p_length, double p_baseline) override;
-	bool shaped_text_resize_object(const RID &p_shaped, const Variant &p_key, const Vector2 &p_size, InlineAlignment p_inline_align, double p_baseline) override;
+	bool shaped_text_add_string(const RID &p_shaped, const String &p_text, const TypedArray<RID> &p_fonts,
+			int64_t p_size, const Dictionary &p_opentype_features, const String &p_language,
+			const Variant &p_meta) override;
+	bool shaped_text_add_object(const RID &p_shaped, const Variant &p_key, const Vector2 &p_size,
+			InlineAlignment p_inline_align, int64_t p_length, double p_baseline) override;
+	bool shaped_text_resize_object(const RID &p_shaped, const Variant &p_key, const Vector2 &p_size,
+			InlineAlignment p_inline_align, double p_baseline) override;
 	bool shaped_text_has_object(const RID &p_shaped, const Variant &p_key) const override;
 	String shaped_get_text(const RID &p_shaped) const override;
 	int64_t shaped_get_span_count(const RID &p_shaped) const override;
@@ -449,7 +471,8 @@ public:
 	Variant shaped_get_span_embedded_object(const RID &p_shaped, int64_t p_index) const override;
 	String shaped_get_span_text(const RID &p_shaped, int64_t p_index) const override;
 	Variant shaped_get_span_object(const RID &p_shaped, int64_t p_index) const override;
-	void shaped_set_span_update_font(const RID &p_shaped, int64_t p_index, const TypedArray<RID> &p_fonts, int64_t p_size, const Dictionary &p_opentype_features) override;
+	void shaped_set_span_update_font(const RID &p_shaped, int64_t p_index, const TypedArray<RID> &p_fonts,
+			int64_t p_size, const Dictionary &p_opentype_features) override;
 	int64_t shaped_get_run_count(const RID &p_shaped) const override;
 	String shaped_get_run_text(const RID &p_shaped, int64_t p_index) const override;
 	Vector2i shaped_get_run_range(const RID &p_shaped, int64_t p_index) const override;
@@ -461,24 +484,29 @@ public:
 	Variant shaped_get_run_object(const RID &p_shaped, int64_t p_index) const override;
 	RID shaped_text_substr(const RID &p_shaped, int64_t p_start, int64_t p_length) const override;
 	RID shaped_text_get_parent(const RID &p_shaped) const override;
-	double shaped_text_fit_to_width(const RID &p_shaped, double p_width, BitField<JustificationFlag> p_justification_flags) override;
+	double shaped_text_fit_to_width(
+			const RID &p_shaped, double p_width, BitField<JustificationFlag> p_justification_flags) override;
 	double shaped_text_tab_align(const RID &p_shaped, const PackedFloat32Array &p_tab_stops) override;
 	bool shaped_text_shape(const RID &p_shaped) override;
 	bool shaped_text_update_breaks(const RID &p_shaped) override;
 	bool shaped_text_update_justification_ops(const RID &p_shaped) override;
 	bool shaped_text_is_ready(const RID &p_shaped) const override;
-	const Glyph * shaped_text_get_glyphs(const RID &p_shaped) const override;
-	const Glyph * shaped_text_sort_logical(const RID &p_shaped) override;
+	const Glyph *shaped_text_get_glyphs(const RID &p_shaped) const override;
+	const Glyph *shaped_text_sort_logical(const RID &p_shaped) override;
 	int64_t shaped_text_get_glyph_count(const RID &p_shaped) const override;
 	Vector2i shaped_text_get_range(const RID &p_shaped) const override;
-	PackedInt32Array shaped_text_get_line_breaks_adv(const RID &p_shaped, const PackedFloat32Array &p_width, int64_t p_start, bool p_once, BitField<LineBreakFlag> p_break_flags) const override;
-	PackedInt32Array shaped_text_get_line_breaks(const RID &p_shaped, double p_width, int64_t p_start, BitField<LineBreakFlag> p_break_flags) const override;
-	PackedInt32Array shaped_text_get_word_breaks(const RID &p_shaped, BitField<GraphemeFlag> p_grapheme_flags, BitField<GraphemeFlag> p_skip_grapheme_flags) const override;
+	PackedInt32Array shaped_text_get_line_breaks_adv(const RID &p_shaped, const PackedFloat32Array &p_width,
+			int64_t p_start, bool p_once, BitField<LineBreakFlag> p_break_flags) const override;
+	PackedInt32Array shaped_text_get_line_breaks(
+			const RID &p_shaped, double p_width, int64_t p_start, BitField<LineBreakFlag> p_break_flags) const override;
+	PackedInt32Array shaped_text_get_word_breaks(const RID &p_shaped, BitField<GraphemeFlag> p_grapheme_flags,
+			BitField<GraphemeFlag> p_skip_grapheme_flags) const override;
 	int64_t shaped_text_get_trim_pos(const RID &p_shaped) const override;
 	int64_t shaped_text_get_ellipsis_pos(const RID &p_shaped) const override;
-	const Glyph * shaped_text_get_ellipsis_glyphs(const RID &p_shaped) const override;
+	const Glyph *shaped_text_get_ellipsis_glyphs(const RID &p_shaped) const override;
 	int64_t shaped_text_get_ellipsis_glyph_count(const RID &p_shaped) const override;
-	void shaped_text_overrun_trim_to_width(const RID &p_shaped, double p_width, BitField<TextOverrunFlag> p_trim_flags) override;
+	void shaped_text_overrun_trim_to_width(
+			const RID &p_shaped, double p_width, BitField<TextOverrunFlag> p_trim_flags) override;
 	Array shaped_text_get_objects(const RID &p_shaped) const override;
 	Rect2 shaped_text_get_object_rect(const RID &p_shaped, const Variant &p_key) const override;
 	Vector2i shaped_text_get_object_range(const RID &p_shaped, const Variant &p_key) const override;
@@ -489,7 +517,8 @@ public:
 	double shaped_text_get_width(const RID &p_shaped) const override;
 	double shaped_text_get_underline_position(const RID &p_shaped) const override;
 	double shaped_text_get_underline_thickness(const RID &p_shaped) const override;
-	Direction shaped_text_get_dominant_direction_in_range(const RID &p_shaped, int64_t p_start, int64_t p_end) const override;
+	Direction shaped_text_get_dominant_direction_in_range(
+			const RID &p_shaped, int64_t p_start, int64_t p_end) const override;
 	void shaped_text_get_carets(const RID &p_shaped, int64_t p_pos, CaretInfo *r_caret) const override;
 	PackedVector2Array shaped_text_get_selection(const RID &p_shaped, int64_t p_start, int64_t p_end) const override;
 	int64_t shaped_text_hit_test_grapheme(const RID &p_shaped, double p_coord) const override;
@@ -501,12 +530,15 @@ public:
 	int64_t shaped_text_next_character_pos(const RID &p_shaped, int64_t p_pos) const override;
 	int64_t shaped_text_prev_character_pos(const RID &p_shaped, int64_t p_pos) const override;
 	int64_t shaped_text_closest_character_pos(const RID &p_shaped, int64_t p_pos) const override;
-	void shaped_text_draw(const RID &p_shaped, const RID &p_canvas, const Vector2 &p_pos, double p_clip_l, double p_clip_r, const Color &p_color, float p_oversampling) const override;
-	void shaped_text_draw_outline(const RID &p_shaped, const RID &p_canvas, const Vector2 &p_pos, double p_clip_l, double p_clip_r, int64_t p_outline_size, const Color &p_color, float p_oversampling) const override;
+	void shaped_text_draw(const RID &p_shaped, const RID &p_canvas, const Vector2 &p_pos, double p_clip_l,
+			double p_clip_r, const Color &p_color, float p_oversampling) const override;
+	void shaped_text_draw_outline(const RID &p_shaped, const RID &p_canvas, const Vector2 &p_pos, double p_clip_l,
+			double p_clip_r, int64_t p_outline_size, const Color &p_color, float p_oversampling) const override;
 	String format_number(const String &p_string, const String &p_language) const override;
 	String parse_number(const String &p_string, const String &p_language) const override;
 	String percent_sign(const String &p_language) const override;
-	PackedInt32Array string_get_word_breaks(const String &p_string, const String &p_language, int64_t p_chars_per_line) const override;
+	PackedInt32Array string_get_word_breaks(
+			const String &p_string, const String &p_language, int64_t p_chars_per_line) const override;
 	PackedInt32Array string_get_character_breaks(const String &p_string, const String &p_language) const override;
 	int64_t is_confusable(const String &p_string, const PackedStringArray &p_dict) const override;
 	bool spoof_check(const String &p_string) const override;
@@ -517,7 +549,6 @@ public:
 	String string_to_lower(const String &p_string, const String &p_language) const override;
 	String string_to_title(const String &p_string, const String &p_language) const override;
 	void cleanup() override;
-
 
 	TextServerExtension();
 	~TextServerExtension() override;

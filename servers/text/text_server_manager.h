@@ -42,6 +42,7 @@ public:
 	// Any server may be primary, listed or not. Every non-empty call tells the main loop that the text
 	// server changed, even when the server already was the primary one.
 	void set_primary_interface(const Ref<TextServer> &p_primary_interface);
+
 	Ref<TextServer> get_primary_interface() const { return primary_interface; }
 
 	TextServerManager();

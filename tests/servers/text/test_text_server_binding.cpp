@@ -221,9 +221,11 @@ const char *const text_binding_expected[] = {
 	"shaped_text_sort_logical(RID) -> Array[Dictionary]",
 	"shaped_text_get_glyph_count(RID) -> int const",
 	"shaped_text_get_range(RID) -> Vector2i const",
-	"shaped_text_get_line_breaks_adv(RID, PackedFloat32Array, int=0, bool=true, BitField<TextServer.LineBreakFlag>=3) -> PackedInt32Array const",
+	"shaped_text_get_line_breaks_adv(RID, PackedFloat32Array, int=0, bool=true, BitField<TextServer.LineBreakFlag>=3) "
+	"-> PackedInt32Array const",
 	"shaped_text_get_line_breaks(RID, float, int=0, BitField<TextServer.LineBreakFlag>=3) -> PackedInt32Array const",
-	"shaped_text_get_word_breaks(RID, BitField<TextServer.GraphemeFlag>=264, BitField<TextServer.GraphemeFlag>=4) -> PackedInt32Array const",
+	"shaped_text_get_word_breaks(RID, BitField<TextServer.GraphemeFlag>=264, BitField<TextServer.GraphemeFlag>=4) -> "
+	"PackedInt32Array const",
 	"shaped_text_get_trim_pos(RID) -> int const",
 	"shaped_text_get_ellipsis_pos(RID) -> int const",
 	"shaped_text_get_ellipsis_glyphs(RID) -> Array[Dictionary] const",
@@ -251,7 +253,8 @@ const char *const text_binding_expected[] = {
 	"shaped_text_prev_character_pos(RID, int) -> int const",
 	"shaped_text_closest_character_pos(RID, int) -> int const",
 	"shaped_text_draw(RID, RID, Vector2, float=-1.0, float=-1.0, Color=Color(1, 1, 1, 1), float=0.0) const",
-	"shaped_text_draw_outline(RID, RID, Vector2, float=-1.0, float=-1.0, int=1, Color=Color(1, 1, 1, 1), float=0.0) const",
+	"shaped_text_draw_outline(RID, RID, Vector2, float=-1.0, float=-1.0, int=1, Color=Color(1, 1, 1, 1), float=0.0) "
+	"const",
 	"shaped_text_get_dominant_direction_in_range(RID, int, int) -> TextServer.Direction const",
 	"format_number(String, String=\"\") -> String const",
 	"parse_number(String, String=\"\") -> String const",
@@ -387,8 +390,7 @@ TEST_F(TextServerBindingTest, EnumerationsAreRegisteredInOrderWithTheirValuesAnd
 	for (const std::string &name : expected_enums) {
 		const bool expected_bit_field =
 				std::find(std::begin(bit_fields), std::end(bit_fields), name) != std::end(bit_fields);
-		EXPECT_EQ(ClassDB::is_enum_bitfield("TextServer", StringName(name.c_str()), true), expected_bit_field)
-				<< name;
+		EXPECT_EQ(ClassDB::is_enum_bitfield("TextServer", StringName(name.c_str()), true), expected_bit_field) << name;
 	}
 
 	List<String> constants;
@@ -416,10 +418,10 @@ TEST_F(TextServerBindingTest, EnumerationsAreRegisteredInOrderWithTheirValuesAnd
 		{ "FONT_LCD_SUBPIXEL_LAYOUT_MAX", 5, "FontLCDSubpixelLayout" },
 		{ "SPACING_MAX", 4, "SpacingType" },
 	};
+
 	for (const auto &c : cases) {
 		EXPECT_EQ(ClassDB::get_integer_constant("TextServer", c.name), c.value) << c.name;
-		EXPECT_EQ(ClassDB::get_integer_constant_enum("TextServer", c.name, true), StringName(c.enumeration))
-				<< c.name;
+		EXPECT_EQ(ClassDB::get_integer_constant_enum("TextServer", c.name, true), StringName(c.enumeration)) << c.name;
 	}
 
 	List<StringName> contour;
@@ -428,8 +430,9 @@ TEST_F(TextServerBindingTest, EnumerationsAreRegisteredInOrderWithTheirValuesAnd
 	for (const List<StringName>::Element *e = contour.front(); e; e = e->next()) {
 		contour_names.push_back(bound_method_text(String(e->get())));
 	}
-	EXPECT_EQ(contour_names, (std::vector<std::string>{ "CONTOUR_CURVE_TAG_ON", "CONTOUR_CURVE_TAG_OFF_CONIC",
-									 "CONTOUR_CURVE_TAG_OFF_CUBIC" }));
+	EXPECT_EQ(contour_names,
+			(std::vector<std::string>{
+					"CONTOUR_CURVE_TAG_ON", "CONTOUR_CURVE_TAG_OFF_CONIC", "CONTOUR_CURVE_TAG_OFF_CUBIC" }));
 	EXPECT_FALSE(ClassDB::has_integer_constant("TextServer", "GRAPHEME_IS_NONE", true));
 }
 

@@ -23,8 +23,9 @@ public:
 	std::map<std::string, Variant> answers;
 
 	bool has_method(const StringName &p_method) const override { return answers.count(narrow(p_method)) > 0; }
-	Variant callp(const StringName &p_method, const Variant **p_args, int p_count,
-			Callable::CallError &r_error) override {
+
+	Variant callp(
+			const StringName &p_method, const Variant **p_args, int p_count, Callable::CallError &r_error) override {
 		const auto found = answers.find(narrow(p_method));
 		if (found == answers.end()) {
 			r_error.error = Callable::CallError::CALL_ERROR_INVALID_METHOD;
@@ -108,15 +109,17 @@ TEST_F(TextServerDummyTest, TextOperationsWithoutDefaultReportOnlyTheFirstTime) 
 	ErrorCapture errors;
 	EXPECT_EQ(dummy->shaped_get_text(font), "");
 	ASSERT_EQ(errors.count(), 1u);
-	EXPECT_EQ(errors.last().text(), "Required virtual method TextServerDummy::_shaped_get_text must be overridden "
-									"before calling.");
+	EXPECT_EQ(errors.last().text(),
+			"Required virtual method TextServerDummy::_shaped_get_text must be overridden "
+			"before calling.");
 	EXPECT_EQ(dummy->shaped_get_text(font), "");
 	EXPECT_EQ(errors.count(), 1u);
 
 	EXPECT_EQ(dummy->shaped_get_span_object(font, 0), Variant());
 	ASSERT_EQ(errors.count(), 2u);
-	EXPECT_EQ(errors.last().text(), "Required virtual method TextServerDummy::_shaped_get_span_object must be "
-									"overridden before calling.");
+	EXPECT_EQ(errors.last().text(),
+			"Required virtual method TextServerDummy::_shaped_get_span_object must be "
+			"overridden before calling.");
 }
 
 TEST_F(TextServerDummyTest, AScriptSuppliesInheritedOperationsButNotTheDummysOwn) {

@@ -97,9 +97,11 @@ protected:
 		ensure_text_types_registered();
 		server = Ref<RecordingTextServer>(memnew(RecordingTextServer));
 	}
+
 	Variant call(const char *p_method, std::initializer_list<Variant> p_args) {
 		return call_bound(server.ptr(), "TextServer", p_method, p_args);
 	}
+
 	static void expect_empty_dictionary_array(const Variant &p_value) {
 		ASSERT_EQ(p_value.get_type(), Variant::ARRAY);
 		const Array array = p_value;
@@ -151,8 +153,9 @@ TEST_F(TextServerWrapperTest, EachGlyphBecomesADictionaryOfElevenKeys) {
 	ASSERT_EQ(glyphs.size(), 2);
 	const Dictionary first = glyphs[0];
 	const Array keys = first.keys();
-	EXPECT_EQ(keys, Array({ "start", "end", "repeat", "count", "flags", "offset", "advance", "font_rid", "font_size",
-							"index", "span_index" }));
+	EXPECT_EQ(keys,
+			Array({ "start", "end", "repeat", "count", "flags", "offset", "advance", "font_rid", "font_size", "index",
+					"span_index" }));
 	EXPECT_EQ(first["start"], Variant(4));
 	EXPECT_EQ(first["end"], Variant(6));
 	EXPECT_EQ(first["repeat"], Variant(3));

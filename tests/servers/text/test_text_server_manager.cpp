@@ -27,6 +27,7 @@ public:
 	std::vector<int64_t> counts_when_removed;
 
 	void on_added(const Variant &p_name) { events.push_back("added " + text(p_name)); }
+
 	void on_removed(const Variant &p_name) {
 		events.push_back("removed " + text(p_name));
 		counts_when_removed.push_back(manager->get_interface_count());
@@ -64,10 +65,12 @@ protected:
 		manager->connect("interface_added", callable_mp(log, &TextServerSignalLog::on_added));
 		manager->connect("interface_removed", callable_mp(log, &TextServerSignalLog::on_removed));
 	}
+
 	void TearDown() override {
 		memdelete(manager);
 		memdelete(log);
 	}
+
 	static Ref<RecordingTextServer> make_server(const char *p_name) {
 		Ref<RecordingTextServer> server = memnew(RecordingTextServer);
 		server->name = p_name;
@@ -208,9 +211,9 @@ TEST_F(TextServerManagerTest, ScriptsReachTheEightOperationsAndTwoSignals) {
 	for (const List<MethodInfo>::Element *method = methods.front(); method; method = method->next()) {
 		names.push_back(String(method->get().name).to_utf8_bytes().get_data());
 	}
-	EXPECT_EQ(names, (std::vector<std::string>{ "add_interface", "get_interface_count", "remove_interface",
-						 "get_interface", "get_interfaces", "find_interface", "set_primary_interface",
-						 "get_primary_interface" }));
+	EXPECT_EQ(names,
+			(std::vector<std::string>{ "add_interface", "get_interface_count", "remove_interface", "get_interface",
+					"get_interfaces", "find_interface", "set_primary_interface", "get_primary_interface" }));
 	MethodInfo signal;
 	ASSERT_TRUE(ClassDB::get_signal("TextServerManager", "interface_removed", &signal));
 	ASSERT_EQ(signal.arguments.size(), 1);
