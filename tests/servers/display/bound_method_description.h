@@ -8,6 +8,7 @@
 #include "core/string/narrow_string.h"
 #include "core/string/ustring.h"
 #include "core/variant/callable.h"
+#include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
 
 #include "core/object/class_db.h"
@@ -65,9 +66,21 @@ inline std::string bound_method_default(const Variant &p_value) {
 		case Variant::RECT2:
 			return Rect2(p_value) == Rect2() ? "Rect2()" : "?";
 		case Variant::COLOR: {
+			// Whole components read without a decimal point: "Color(0, 0, 0, 1)".
 			const Color color = p_value;
-			return color == Color(0, 0, 0, 1) ? "Color(0, 0, 0, 1)" : "?";
+			std::string text = "Color(";
+			for (int i = 0; i < 4; i++) {
+				const double component = color.components[i];
+				text += (i > 0 ? ", " : "") + (component == double(int64_t(component))
+															? std::to_string(int64_t(component))
+															: bound_method_text(String::num(component)));
+			}
+			return text + ")";
 		}
+		case Variant::STRING:
+			return "\"" + bound_method_text(String(p_value)) + "\"";
+		case Variant::DICTIONARY:
+			return Dictionary(p_value).is_empty() ? "{}" : "?";
 		case Variant::VECTOR2:
 			return Vector2(p_value) == Vector2() ? "Vector2()" : "?";
 		default:
