@@ -531,6 +531,8 @@ struct ResourceLoader::LoadTask {
 	bool owner_claimed = false;
 	bool result_seen = false;
 	bool connections_passed_up = false;
+	// Threads inside a run or a collection of this task; the shut-down waits for them to leave.
+	uint32_t users = 0;
 };
 
 namespace {
@@ -660,6 +662,12 @@ ResourceLoader::LoadToken *resource_loader_release_run_reference(ResourceLoader:
 	}
 	resource_loader_tasks().orphaned_tokens.insert(p_token);
 	return nullptr;
+}
+
+// Leaves a run of the task: the last point where the run touches it. The lock is held.
+ResourceLoader::LoadToken *resource_loader_end_run(ResourceLoader::LoadTask &p_task) {
+	p_task.users--;
+	return resource_loader_release_run_reference(p_task.token);
 }
 
 void resource_loader_free_orphan(ResourceLoader::LoadToken *p_token) {
@@ -872,9 +880,10 @@ void ResourceLoader::_run_load_task(void *p_task) {
 	const int32_t me = resource_loader_pool_index();
 
 	resource_loader_lock();
+	task.users++;
 	if (state.shutting_down) {
 		task.status = THREAD_LOAD_FAILED;
-		LoadToken *freed = resource_loader_release_run_reference(task.token);
+		LoadToken *freed = resource_loader_end_run(task);
 		resource_loader_unlock();
 		resource_loader_free_orphan(freed);
 		return;
@@ -996,7 +1005,7 @@ void ResourceLoader::_run_load_task(void *p_task) {
 			} else {
 				state.waiting_paths.erase(me);
 			}
-			LoadToken *freed = resource_loader_release_run_reference(task.token);
+			LoadToken *freed = resource_loader_end_run(task);
 			resource_loader_unlock();
 			resource_loader_free_orphan(freed);
 			return;
@@ -1094,7 +1103,7 @@ void ResourceLoader::_run_load_task(void *p_task) {
 	LoadToken *freed = nullptr;
 	if (state.shutting_down) {
 		task.status = THREAD_LOAD_FAILED;
-		freed = resource_loader_release_run_reference(task.token);
+		freed = resource_loader_end_run(task);
 	} else {
 		task.status = (task.error == OK || adopted_cached) ? THREAD_LOAD_LOADED : THREAD_LOAD_FAILED;
 		if (task.wait_condition != nullptr && task.need_wait) {
@@ -1108,7 +1117,7 @@ void ResourceLoader::_run_load_task(void *p_task) {
 		for (const WorkerThreadPool::TaskID yielded : state.yielded_ids) {
 			pool->notify_yield_over(yielded);
 		}
-		freed = resource_loader_release_run_reference(task.token);
+		freed = resource_loader_end_run(task);
 	}
 	const String local_path = task.local_path;
 	resource_loader_unlock();
@@ -1136,6 +1145,7 @@ Ref<Resource> ResourceLoader::_load_complete_inner(LoadToken &p_token, Error *r_
 				"Bug in ResourceLoader logic, please report.");
 		return Ref<Resource>();
 	}
+	task->users++;
 
 	// Tasks kept out of the table are waited for like the others, so a collector never gets a
 	// result that is still being loaded.
@@ -1146,6 +1156,7 @@ Ref<Resource> ResourceLoader::_load_complete_inner(LoadToken &p_token, Error *r_
 			if (r_error != nullptr) {
 				*r_error = ERR_BUSY;
 			}
+			task->users--;
 			return Ref<Resource>();
 		}
 		if (task->pool_task_id != 0) {
@@ -1179,6 +1190,7 @@ Ref<Resource> ResourceLoader::_load_complete_inner(LoadToken &p_token, Error *r_
 		}
 	}
 
+	task->users--;
 	const Ref<Resource> result = task->resource;
 	if (r_error != nullptr) {
 		*r_error = task->error;
@@ -1232,6 +1244,7 @@ void ResourceLoader::shutdown_load_tasks() {
 		for (KeyValue<String, LoadTask *> &entry : state.tasks) {
 			LoadTask *task = entry.value;
 			if (task->status != THREAD_LOAD_IN_PROGRESS) {
+				any_running = any_running || task->users > 0;
 				continue;
 			}
 			any_running = true;
@@ -1401,13 +1414,14 @@ Ref<Resource> ResourceLoader::load_threaded_get(const String &p_path, Error *r_e
 			}
 			return Ref<Resource>();
 		}
-		while (task->status == THREAD_LOAD_IN_PROGRESS) {
+		// A shut-down meanwhile clears the token's path before it destroys the task.
+		while (!token->local_path.is_empty() && task->status == THREAD_LOAD_IN_PROGRESS) {
 			resource_loader_unlock();
 			const bool synchronised = resource_loader_nudge_rendering();
 			resource_loader_sleep_poll();
 			resource_loader_flush_thread_queue();
 			resource_loader_lock();
-			if (!synchronised || token->local_path.is_empty()) {
+			if (!synchronised) {
 				break;
 			}
 		}
