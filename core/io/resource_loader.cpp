@@ -531,7 +531,7 @@ struct ResourceLoader::LoadTask {
 	bool owner_claimed = false;
 	bool result_seen = false;
 	bool connections_passed_up = false;
-	// Threads inside a run or a collection of this task; the shut-down waits for them to leave.
+	// Runs (started or still queued) and collections of this task; the shut-down waits for them to end.
 	uint32_t users = 0;
 };
 
@@ -662,6 +662,15 @@ ResourceLoader::LoadToken *resource_loader_release_run_reference(ResourceLoader:
 	}
 	resource_loader_tasks().orphaned_tokens.insert(p_token);
 	return nullptr;
+}
+
+// Wakes the threads waiting for a task run outside the pool; after this they no longer wait. The lock
+// is held.
+void resource_loader_wake_waiters(ResourceLoader::LoadTask &p_task) {
+	if (p_task.wait_condition != nullptr && p_task.need_wait) {
+		p_task.wait_condition->notify_all();
+	}
+	p_task.need_wait = false;
 }
 
 // Leaves a run of the task: the last point where the run touches it. The lock is held.
@@ -855,6 +864,7 @@ Ref<ResourceLoader::LoadToken> ResourceLoader::_load_start(const String &p_path,
 		state.tasks[local_path] = task;
 	}
 	token->reference(); // The task's own, held until the run it starts with ends.
+	task->users++; // The run, from now until it ends, even while it is still queued.
 
 	WorkerThreadPool *pool = WorkerThreadPool::get_singleton();
 	if (p_thread_mode == THREAD_MODE_CURRENT || pool == nullptr) {
@@ -879,10 +889,13 @@ void ResourceLoader::_run_load_task(void *p_task) {
 	ResourceLoaderThreadState &thread_state = resource_loader_thread_state;
 	const int32_t me = resource_loader_pool_index();
 
-	resource_loader_lock();
-	task.users++;
-	if (state.shutting_down) {
-		task.status = THREAD_LOAD_FAILED;
+	resource_loader_lock(); // Whoever started this run counted it among the task's users.
+	if (state.shutting_down || task.status != THREAD_LOAD_IN_PROGRESS) {
+		// A pool run that comes after a collector already loaded the task has nothing left to do.
+		if (state.shutting_down) {
+			task.status = THREAD_LOAD_FAILED;
+			resource_loader_wake_waiters(task);
+		}
 		LoadToken *freed = resource_loader_end_run(task);
 		resource_loader_unlock();
 		resource_loader_free_orphan(freed);
@@ -999,6 +1012,7 @@ void ResourceLoader::_run_load_task(void *p_task) {
 			resource_loader_lock();
 			if (outcome == WAIT_SHUTDOWN) {
 				task.status = THREAD_LOAD_FAILED;
+				resource_loader_wake_waiters(task);
 			}
 			if (!saved_wait.is_empty()) {
 				state.waiting_paths[me] = saved_wait;
@@ -1103,13 +1117,11 @@ void ResourceLoader::_run_load_task(void *p_task) {
 	LoadToken *freed = nullptr;
 	if (state.shutting_down) {
 		task.status = THREAD_LOAD_FAILED;
+		resource_loader_wake_waiters(task);
 		freed = resource_loader_end_run(task);
 	} else {
 		task.status = (task.error == OK || adopted_cached) ? THREAD_LOAD_LOADED : THREAD_LOAD_FAILED;
-		if (task.wait_condition != nullptr && task.need_wait) {
-			task.wait_condition->notify_all();
-		}
-		task.need_wait = false;
+		resource_loader_wake_waiters(task);
 		if (!saved_wait.is_empty()) {
 			state.waiting_paths[me] = saved_wait;
 		}
@@ -1161,6 +1173,7 @@ Ref<Resource> ResourceLoader::_load_complete_inner(LoadToken &p_token, Error *r_
 		}
 		if (task->pool_task_id != 0) {
 			p_token.reference(); // This run's own, released when it ends.
+			task->users++;
 			resource_loader_unlock();
 			_run_load_task(task);
 			resource_loader_lock();
@@ -1243,15 +1256,11 @@ void ResourceLoader::shutdown_load_tasks() {
 		bool any_running = false;
 		for (KeyValue<String, LoadTask *> &entry : state.tasks) {
 			LoadTask *task = entry.value;
-			if (task->status != THREAD_LOAD_IN_PROGRESS) {
-				any_running = any_running || task->users > 0;
+			if (task->status != THREAD_LOAD_IN_PROGRESS && task->users == 0) {
 				continue;
 			}
 			any_running = true;
-			if (task->wait_condition != nullptr && task->need_wait) {
-				task->wait_condition->notify_all();
-			}
-			task->need_wait = false;
+			resource_loader_wake_waiters(*task);
 		}
 		if (!any_running) {
 			break;

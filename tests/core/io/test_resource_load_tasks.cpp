@@ -114,6 +114,7 @@ protected:
 		// Classes finish their registration on the main thread before workers make instances.
 		ResourceHolder::initialize_class();
 		JobLoader::initialize_class();
+		ResourceLoader::_path_remap("res://warm_up.job"); // Registers the file classes it asks.
 	}
 
 	LoadTaskTestOS os;
@@ -407,6 +408,7 @@ TEST_F(ResourceLoadTaskTest, ShutdownFailsQueuedAndRunningTasksAndStartsAfresh) 
 		collected = ResourceLoader::load("res://s0.job", "", ResourceLoader::CACHE_MODE_REUSE, &collected_error);
 	});
 	wait_until([&] { return collecting.load(); });
+	std::this_thread::sleep_for(std::chrono::milliseconds(20)); // Lets the collector join the running load.
 	std::thread shutdown([] { ResourceLoader::shutdown_load_tasks(); });
 	wait_until([] { return ResourceLoader::is_shutting_down_tasks(); });
 	gated = false;
@@ -540,6 +542,107 @@ TEST_F(ResourceLoadTaskTest, AnUnknownUidMakesNoToken) {
 			"Condition \"local_path.is_empty()\" is true. Returning: Ref<ResourceLoader::LoadToken>()");
 	EXPECT_EQ(errors.last().function, "_load_start");
 	EXPECT_EQ(ResourceLoader::load_threaded_get_status("uid://d1"), ResourceLoader::THREAD_LOAD_INVALID_RESOURCE);
+}
+
+} // namespace
+
+namespace {
+
+// Loads, requests, polls and collections from several threads over a few paths whose loaders load
+// further paths, with a shut-down in the middle. The dependencies form no cycle: threads outside the
+// pool cannot take over a load, so a ring through them would never end.
+TEST_F(ResourceLoadTaskTest, ConcurrentLoadsRequestsAndAShutdownEndCleanly) {
+	constexpr int PATH_COUNT = 6;
+	const auto path_of = [](int p_index) { return "res://stress" + std::to_string(p_index) + ".job"; };
+	for (int i = 0; i < PATH_COUNT; i++) {
+		job(path_of(i), [i, path_of](Error *, std::atomic<float> *r_progress) {
+			*r_progress = 0.5f;
+			Ref<ResourceHolder> made = make_holder(i);
+			if (i + 1 < PATH_COUNT) {
+				const String next = String(path_of(i + 1).c_str());
+				if (i % 2 == 0) {
+					made->sub = ResourceLoader::load(next);
+				} else {
+					const Ref<ResourceLoader::LoadToken> token = ResourceLoader::_load_start(next, "",
+							ResourceLoader::THREAD_MODE_SUB_THREADS, ResourceLoader::CACHE_MODE_REUSE);
+					made->sub = ResourceLoader::_load_finish(token);
+				}
+			}
+			return made;
+		});
+	}
+
+	constexpr int THREAD_COUNT = 3;
+	constexpr int STEPS = 150;
+	std::atomic<int> finished_threads{ 0 };
+	std::atomic<bool> shut_down{ false };
+	const auto run = [&](uint32_t p_seed) {
+		uint32_t state = p_seed;
+		const auto next_random = [&state](uint32_t p_bound) {
+			state = state * 1664525u + 1013904223u;
+			return (state >> 8) % p_bound;
+		};
+		std::vector<String> requested;
+		const ResourceLoader::CacheMode modes[] = { ResourceLoader::CACHE_MODE_REUSE, ResourceLoader::CACHE_MODE_IGNORE,
+			ResourceLoader::CACHE_MODE_REPLACE, ResourceLoader::CACHE_MODE_IGNORE_DEEP };
+		for (int step = 0; step < STEPS; step++) {
+			const String path = String(path_of(int(next_random(PATH_COUNT))).c_str());
+			switch (next_random(4)) {
+				case 0:
+					ResourceLoader::load(path, "", modes[next_random(4)]);
+					break;
+				case 1:
+					if (ResourceLoader::load_threaded_request(path, "", next_random(2) == 0) == OK) {
+						requested.push_back(path);
+					}
+					break;
+				case 2: {
+					float progress = 0.0f;
+					ResourceLoader::load_threaded_get_status(path, &progress);
+					EXPECT_GE(progress, 0.0f);
+					EXPECT_LE(progress, 1.0f);
+				} break;
+				default:
+					if (!requested.empty()) {
+						ResourceLoader::load_threaded_get(requested.back());
+						requested.pop_back();
+					}
+					break;
+			}
+		}
+		for (const String &path : requested) {
+			ResourceLoader::load_threaded_get(path);
+		}
+		finished_threads++;
+	};
+
+	std::vector<std::thread> threads;
+	for (int i = 0; i < THREAD_COUNT; i++) {
+		threads.emplace_back(run, uint32_t(12345 + i * 7919));
+	}
+	std::thread stopper([&] {
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		ResourceLoader::shutdown_load_tasks();
+		shut_down = true;
+	});
+	// The main thread plays the frame loop: deferred connections and calls run here.
+	while (finished_threads.load() < THREAD_COUNT || !shut_down.load()) {
+		main_queue.flush();
+		std::this_thread::yield();
+	}
+	for (std::thread &thread : threads) {
+		thread.join();
+	}
+	stopper.join();
+	ResourceLoader::shutdown_load_tasks();
+	for (int i = 0; i < PATH_COUNT; i++) {
+		EXPECT_EQ(ResourceLoader::load_threaded_get_status(String(path_of(i).c_str())),
+				ResourceLoader::THREAD_LOAD_INVALID_RESOURCE);
+	}
+	// Everything works again afterwards.
+	const Ref<Resource> first = ResourceLoader::load(String(path_of(0).c_str()));
+	ASSERT_TRUE(first.is_valid());
+	EXPECT_TRUE(Object::cast_to<ResourceHolder>(first.ptr())->sub.is_valid());
 }
 
 } // namespace
