@@ -20,7 +20,7 @@ void format_loader_append(const PackedStringArray &p_values, List<String> *r_lis
 } // namespace
 
 Ref<Resource> ResourceFormatLoader::load(const String &p_path, const String &p_original_path, Error *r_error,
-		bool p_use_sub_threads, float *r_progress, CacheMode p_cache_mode) {
+		bool p_use_sub_threads, std::atomic<float> *r_progress, CacheMode p_cache_mode) {
 	(void)r_progress;
 	Variant result;
 	if (!_ov_call__load(result, p_path, p_original_path, p_use_sub_threads, int64_t(p_cache_mode))) {

@@ -12,6 +12,8 @@
 #include "core/variant/dictionary.h"
 #include "core/variant/variant.h"
 
+#include <atomic>
+
 class Resource;
 
 // How a load uses the resource cache; format loaders receive it and apply it to what a file refers to.
@@ -50,7 +52,7 @@ public:
 	// p_original_path is the path as the caller gave it, before remapping; r_error is left alone when
 	// nothing answers for the format.
 	virtual Ref<Resource> load(const String &p_path, const String &p_original_path = String(),
-			Error *r_error = nullptr, bool p_use_sub_threads = false, float *r_progress = nullptr,
+			Error *r_error = nullptr, bool p_use_sub_threads = false, std::atomic<float> *r_progress = nullptr,
 			CacheMode p_cache_mode = CACHE_MODE_REUSE);
 	virtual bool exists(const String &p_path) const;
 	virtual void get_recognized_extensions(List<String> *p_extensions) const;

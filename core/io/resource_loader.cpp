@@ -5,9 +5,13 @@
 #include "core/io/file_access.h"
 #include "core/io/resource.h"
 #include "core/io/resource_cache.h"
+#include "core/config/engine.h"
+#include "core/os/os.h"
 #include "core/object/callable_method_pointer.h"
 #include "core/object/class_db.h"
 #include "core/object/message_queue.h"
+#include "core/object/thread_node_access.h"
+#include "core/object/worker_thread_pool.h"
 #include "core/object/script.h"
 #include "core/object/script_server.h"
 #include "core/os/mutex.h"
@@ -16,6 +20,11 @@
 #include "core/string/vformat.h"
 #include "core/templates/local_vector.h"
 #include "core/templates/rb_set.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
 
 namespace {
 
@@ -59,9 +68,8 @@ struct ResourceLoaderThreadState {
 	// Reference overrides by nesting level, then by local path.
 	HashMap<int, HashMap<String, Ref<Resource>>> ref_overrides;
 	bool import_thread = false;
-	// Stand-in for the load tasks' detection of a load that waits for itself: the local paths this
-	// thread is loading, outermost first.
-	LocalVector<String> loading_paths;
+	// The task this thread runs (or waits in); null outside a load.
+	ResourceLoader::LoadTask *current_task = nullptr;
 };
 
 thread_local ResourceLoaderThreadState resource_loader_thread_state;
@@ -77,71 +85,6 @@ struct ResourceLoaderHooks {
 ResourceLoaderHooks &resource_loader_hooks() {
 	static ResourceLoaderHooks hooks;
 	return hooks;
-}
-
-// Stand-in for a load task until tasks run on the worker pool: the remaps, the format loader and the
-// cache step, at once on the calling thread.
-Ref<Resource> resource_loader_run_task_now(const String &p_local_path, const String &p_type_hint,
-		ResourceLoader::CacheMode p_cache_mode, Error *r_error) {
-	const bool ignore_cache = p_cache_mode == ResourceLoader::CACHE_MODE_IGNORE ||
-			p_cache_mode == ResourceLoader::CACHE_MODE_IGNORE_DEEP;
-	ResourceLoaderThreadState &state = resource_loader_thread_state;
-	for (const String &loading : state.loading_paths) {
-		if (loading == p_local_path) {
-			// The file refers to itself through this thread's own load: it can never complete.
-			if (r_error != nullptr) {
-				*r_error = ERR_BUSY;
-			}
-			return Ref<Resource>();
-		}
-	}
-
-	bool translated = false;
-	const String remapped = ResourceLoader::_path_remap(p_local_path, &translated);
-	Error error = OK;
-	float progress = 0;
-	state.loading_paths.push_back(p_local_path);
-	Ref<Resource> resource = ResourceLoader::_load(remapped, remapped != p_local_path ? p_local_path : String(),
-			p_type_hint, p_cache_mode, &error, false, &progress);
-	state.loading_paths.remove_at(state.loading_paths.size() - 1);
-	if (r_error != nullptr) {
-		*r_error = error;
-	}
-
-	const ResourceLoader::LoadedCallback loaded_callback = resource_loader_hooks().loaded_callback.load();
-	if (resource.is_valid()) {
-		if (ignore_cache) {
-			resource->set_path_cache(p_local_path);
-		} else {
-			Ref<Resource> cached;
-			{
-				MutexGuard<Mutex> guard(ResourceCache::lock());
-				cached = ResourceCache::get_ref(p_local_path);
-				if (cached.is_null()) {
-					resource->set_path(p_local_path);
-				}
-			}
-			if (cached.is_valid() && cached != resource) {
-				if (p_cache_mode == ResourceLoader::CACHE_MODE_REPLACE ||
-						p_cache_mode == ResourceLoader::CACHE_MODE_REPLACE_DEEP) {
-					cached->copy_from(resource);
-				}
-				resource = cached;
-			}
-		}
-		if (translated) {
-			resource->set_as_translation_remapped(true);
-		}
-		if (loaded_callback != nullptr) {
-			loaded_callback(resource, p_local_path);
-		}
-	} else if (!ignore_cache) {
-		resource = ResourceCache::get_ref(p_local_path);
-		if (resource.is_valid() && loaded_callback != nullptr) {
-			loaded_callback(resource, p_local_path);
-		}
-	}
-	return resource;
 }
 
 } // namespace
@@ -166,28 +109,21 @@ Ref<Resource> ResourceLoader::load(const String &p_path, const String &p_type_hi
 	if (r_error != nullptr) {
 		*r_error = OK;
 	}
-	const String local_path = to_local_path(p_path);
-	if (local_path.is_empty()) {
-		report_error("_load_start", __FILE__, __LINE__,
-				"Condition \"local_path.is_empty()\" is true. Returning: Ref<ResourceLoader::LoadToken>()", "");
+	const WorkerThreadPool *pool = WorkerThreadPool::get_singleton();
+	const bool on_pool_task = pool != nullptr && pool->get_caller_task_id() != WorkerThreadPool::INVALID_TASK_ID;
+	Ref<LoadToken> token =
+			_load_start(p_path, p_type_hint, on_pool_task ? THREAD_MODE_SINGLE_TASK : THREAD_MODE_CURRENT, p_cache_mode);
+	if (token.is_null()) {
 		if (r_error != nullptr) {
 			*r_error = FAILED;
 		}
 		return Ref<Resource>();
 	}
-	// Stand-in until load tasks exist: a cached resource answers at once, anything else is loaded at
-	// once on this thread, whatever thread mode the request would get.
-	if (p_cache_mode == CACHE_MODE_REUSE) {
-		const Ref<Resource> cached = ResourceCache::get_ref(local_path);
-		if (cached.is_valid()) {
-			return cached;
-		}
-	}
-	return resource_loader_run_task_now(local_path, p_type_hint, p_cache_mode, r_error);
+	return _load_finish(token, r_error);
 }
 
 Ref<Resource> ResourceLoader::_load(const String &p_path, const String &p_original_path, const String &p_type_hint,
-		CacheMode p_cache_mode, Error *r_error, bool p_use_sub_threads, float *r_progress) {
+		CacheMode p_cache_mode, Error *r_error, bool p_use_sub_threads, std::atomic<float> *r_progress) {
 	const String original_path = p_original_path.is_empty() ? p_path : p_original_path;
 	ResourceLoaderThreadState &state = resource_loader_thread_state;
 	state.load_nesting++;
@@ -557,19 +493,1032 @@ bool ResourceLoader::get_abort_on_missing_resources() {
 	return resource_loader_hooks().abort_on_missing_resources;
 }
 
+
+// Load tasks.
+
+struct ResourceLoader::LoadTask {
+	// A "changed" connection asked for while the task loaded, made when its result is collected.
+	struct ChangedConnection {
+		Resource *source = nullptr;
+		Callable callable;
+		uint32_t flags = 0;
+	};
+
+	WorkerThreadPool::TaskID pool_task_id = 0;
+	Thread::ID caller_thread_id = 0;
+	int32_t owner_thread = -1;
+	std::condition_variable_any *wait_condition = nullptr;
+	uint32_t waiter_count = 0;
+	LoadToken *token = nullptr;
+	String local_path;
+	String type_hint;
+	// Written by the format loader without the load lock while pollers read it.
+	std::atomic<float> progress{ 0.0f };
+	float reported_progress = 0.0f;
+	uint64_t last_poll_frame = UINT64_MAX;
+	ThreadLoadStatus status = THREAD_LOAD_IN_PROGRESS;
+	CacheMode cache_mode = CACHE_MODE_REUSE;
+	Error error = OK;
+	Ref<Resource> resource;
+	LocalVector<ChangedConnection> changed_connections;
+	LocalVector<Ref<Resource>> changed_sources; // Keeps every recorded source alive.
+	LoadTask *parent = nullptr;
+	HashSet<String> sub_tasks;
+	bool awaited = false;
+	bool need_wait = true;
+	bool progress_visiting = false;
+	bool use_sub_threads = false;
+	bool owner_claimed = false;
+	bool result_seen = false;
+	bool connections_passed_up = false;
+	// Runs (started or still queued) and collections of this task; the shut-down waits for them to end.
+	uint32_t users = 0;
+};
+
+namespace {
+
+// Everything the load lock guards.
+struct ResourceLoaderTaskState {
+	NonRecursiveMutex mutex;
+	HashMap<String, ResourceLoader::LoadTask *> tasks;
+	HashMap<String, ResourceLoader::LoadToken *> user_tokens; // Keyed by the path as written.
+	HashMap<int32_t, String> waiting_paths; // Pool thread index (-1 outside) to the path it waits for.
+	LocalVector<WorkerThreadPool::TaskID> yielded_ids;
+	// Tokens whose last reference a task run released; freed when their task is cleared.
+	HashSet<ResourceLoader::LoadToken *> orphaned_tokens;
+	std::atomic<bool> shutting_down{ false };
+	std::atomic<uint64_t> rendering_sync_count{ 0 };
+};
+
+ResourceLoaderTaskState &resource_loader_tasks() {
+	// Never destroyed: pool threads may still release tokens while the process exits.
+	static ResourceLoaderTaskState *state = new ResourceLoaderTaskState();
+	return *state;
+}
+
+// The load lock is one mutex taken through a per-thread count, so that a thread may take it again.
+// A thread that ends while holding it releases it.
+struct ResourceLoaderLockHold {
+	uint32_t depth = 0;
+	~ResourceLoaderLockHold() {
+		if (depth > 0) {
+			depth = 0;
+			resource_loader_tasks().mutex.unlock();
+		}
+	}
+};
+
+thread_local ResourceLoaderLockHold resource_loader_lock_hold;
+
+void resource_loader_lock() {
+	if (resource_loader_lock_hold.depth++ == 0) {
+		resource_loader_tasks().mutex.lock();
+	}
+}
+
+void resource_loader_unlock() {
+	if (--resource_loader_lock_hold.depth == 0) {
+		resource_loader_tasks().mutex.unlock();
+	}
+}
+
+struct ResourceLoaderLockScope {
+	ResourceLoaderLockScope() { resource_loader_lock(); }
+	~ResourceLoaderLockScope() { resource_loader_unlock(); }
+	ResourceLoaderLockScope(const ResourceLoaderLockScope &) = delete;
+	ResourceLoaderLockScope &operator=(const ResourceLoaderLockScope &) = delete;
+};
+
+bool resource_loader_is_ignore_mode(ResourceLoader::CacheMode p_mode) {
+	return p_mode == ResourceLoader::CACHE_MODE_IGNORE || p_mode == ResourceLoader::CACHE_MODE_IGNORE_DEEP;
+}
+
+void resource_loader_sleep_poll() {
+	const OS *os = OS::get_singleton();
+	if (os != nullptr) {
+		os->delay_usec(1000);
+	} else {
+		std::this_thread::sleep_for(std::chrono::microseconds(1000));
+	}
+}
+
+int32_t resource_loader_pool_index() {
+	const WorkerThreadPool *pool = WorkerThreadPool::get_singleton();
+	return pool != nullptr ? pool->get_thread_index() : -1;
+}
+
+WorkerThreadPool::TaskID resource_loader_caller_task_id() {
+	const WorkerThreadPool *pool = WorkerThreadPool::get_singleton();
+	return pool != nullptr ? pool->get_caller_task_id() : WorkerThreadPool::INVALID_TASK_ID;
+}
+
+// Runs the thread's deferred calls: its own queue when it has one, else the main queue.
+void resource_loader_flush_thread_queue() {
+	CallQueue *queue = MessageQueue::get_singleton();
+	if (queue != nullptr) {
+		queue->flush();
+	}
+}
+
+// Lets the renderer catch up while the main thread polls a load; false when it runs on its own thread.
+bool resource_loader_nudge_rendering() {
+	const OS *os = OS::get_singleton();
+	if (os != nullptr && os->is_separate_thread_rendering_enabled()) {
+		return false;
+	}
+	ResourceLoader::force_rendering_sync();
+	return true;
+}
+
+// The task a token stands for: its own unregistered one, else the table's. The lock is held.
+ResourceLoader::LoadTask *resource_loader_token_task(const ResourceLoader::LoadToken &p_token) {
+	if (p_token.unregistered_task != nullptr) {
+		return p_token.unregistered_task;
+	}
+	ResourceLoader::LoadTask *const *task = resource_loader_tasks().tasks.getptr(p_token.local_path);
+	return task != nullptr ? *task : nullptr;
+}
+
+// Destroys a task no longer reachable from the table. The lock is held.
+void resource_loader_destroy_task(ResourceLoader::LoadTask *p_task) {
+	for (KeyValue<String, ResourceLoader::LoadTask *> &entry : resource_loader_tasks().tasks) {
+		if (entry.value->parent == p_task) {
+			entry.value->parent = nullptr;
+		}
+	}
+	delete p_task->wait_condition;
+	memdelete(p_task);
+}
+
+// Releases the reference a task run holds on its token. A token whose count reaches zero here is not
+// destroyed (clearing it would wait for the pool task running this very code): it waits for the next
+// request of its path or for the shut-down. The lock is held; returns a token to free after it.
+ResourceLoader::LoadToken *resource_loader_release_run_reference(ResourceLoader::LoadToken *p_token) {
+	if (!p_token->unreference()) {
+		return nullptr;
+	}
+	if (p_token->local_path.is_empty()) {
+		return p_token; // Its task is gone already: nothing waits for it.
+	}
+	resource_loader_tasks().orphaned_tokens.insert(p_token);
+	return nullptr;
+}
+
+// Wakes the threads waiting for a task run outside the pool; after this they no longer wait. The lock
+// is held.
+void resource_loader_wake_waiters(ResourceLoader::LoadTask &p_task) {
+	if (p_task.wait_condition != nullptr && p_task.need_wait) {
+		p_task.wait_condition->notify_all();
+	}
+	p_task.need_wait = false;
+}
+
+// Leaves a run of the task: the last point where the run touches it. The lock is held.
+ResourceLoader::LoadToken *resource_loader_end_run(ResourceLoader::LoadTask &p_task) {
+	p_task.users--;
+	return resource_loader_release_run_reference(p_task.token);
+}
+
+void resource_loader_free_orphan(ResourceLoader::LoadToken *p_token) {
+	if (p_token != nullptr) {
+		memdelete(p_token);
+	}
+}
+
+void resource_loader_post_semaphore(int64_t p_semaphore_address) {
+	reinterpret_cast<Semaphore *>(p_semaphore_address)->post();
+}
+
+// Makes the connections recorded while a load ran, on the main thread. The lock is not held.
+void resource_loader_connect_recorded(const LocalVector<ResourceLoader::LoadTask::ChangedConnection> &p_connections) {
+	if (p_connections.is_empty()) {
+		return;
+	}
+	if (Thread::is_main_thread()) {
+		for (const ResourceLoader::LoadTask::ChangedConnection &connection : p_connections) {
+			if (connection.callable.is_valid()) {
+				connection.source->connect_changed(connection.callable, connection.flags);
+			}
+		}
+		return;
+	}
+	CallQueue *main_queue = MessageQueue::get_main_queue();
+	if (main_queue == nullptr) {
+		return;
+	}
+	for (const ResourceLoader::LoadTask::ChangedConnection &connection : p_connections) {
+		if (!connection.callable.is_valid()) {
+			continue;
+		}
+		const Variant callable = connection.callable;
+		const Variant flags = int64_t(connection.flags);
+		const Variant *args[2] = { &callable, &flags };
+		main_queue->push_callablep(callable_mp(connection.source, &Resource::connect_changed), args, 2);
+	}
+	if (ResourceLoader::is_import_thread()) {
+		return;
+	}
+	// The caller may use the connections as soon as this returns, so wait until the main thread made them.
+	Semaphore done;
+	const Variant address = int64_t(reinterpret_cast<intptr_t>(&done));
+	const Variant *args[1] = { &address };
+	main_queue->push_callablep(callable_mp_static(&resource_loader_post_semaphore), args, 1);
+	done.wait();
+}
+
+} // namespace
+
+ResourceLoader::LoadToken::~LoadToken() {
+	clear();
+}
+
+void ResourceLoader::LoadToken::clear() {
+	ResourceLoaderTaskState &state = resource_loader_tasks();
+	resource_loader_lock();
+	if (local_path.is_empty()) {
+		resource_loader_unlock();
+		return;
+	}
+	WorkerThreadPool::TaskID pool_task = 0;
+	if (unregistered_task != nullptr) {
+		pool_task = unregistered_task->pool_task_id;
+		resource_loader_destroy_task(unregistered_task);
+		unregistered_task = nullptr;
+	} else {
+		LoadTask **found = state.tasks.getptr(local_path);
+		if (found != nullptr && (*found)->token == this) {
+			LoadTask *task = *found;
+			// Every pool task must be waited for once to be released, also when a collector ran its load.
+			pool_task = task->pool_task_id;
+			state.tasks.erase(local_path);
+			resource_loader_destroy_task(task);
+		}
+	}
+	local_path = String();
+	state.orphaned_tokens.erase(this);
+
+	if (pool_task == 0 || pool_task == resource_loader_caller_task_id()) {
+		resource_loader_unlock();
+		return;
+	}
+	for (const KeyValue<String, LoadTask *> &entry : state.tasks) {
+		if (entry.value->pool_task_id == pool_task) {
+			// Loads nested inside the same pool task: that task is still running them.
+			resource_loader_unlock();
+			return;
+		}
+	}
+	resource_loader_unlock();
+	ResourceLoaderThreadState &thread_state = resource_loader_thread_state;
+	const int load_nesting = thread_state.load_nesting;
+	thread_state.load_nesting = 0;
+	WorkerThreadPool::get_singleton()->wait_for_task_completion(pool_task);
+	thread_state.load_nesting = load_nesting;
+}
+
+Ref<ResourceLoader::LoadToken> ResourceLoader::_load_start(const String &p_path, const String &p_type_hint,
+		ThreadMode p_thread_mode, CacheMode p_cache_mode, bool p_for_user) {
+	const String local_path = to_local_path(p_path);
+	if (local_path.is_empty()) {
+		report_error(__FUNCTION__, __FILE__, __LINE__,
+				"Condition \"local_path.is_empty()\" is true. Returning: Ref<ResourceLoader::LoadToken>()", "");
+		return Ref<LoadToken>();
+	}
+	ResourceLoaderTaskState &state = resource_loader_tasks();
+	resource_loader_lock();
+
+	if (p_for_user) {
+		LoadToken **user_token = state.user_tokens.getptr(p_path);
+		if (user_token != nullptr) {
+			print_verbose_text("load_threaded_request(): Another threaded load for resource path '" + p_path +
+					"' has been initiated. Not an error.");
+			(*user_token)->user_count++;
+			Ref<LoadToken> joined(*user_token);
+			resource_loader_unlock();
+			return joined;
+		}
+	}
+
+	const auto attach_user = [&](LoadToken *p_token) {
+		p_token->user_path = p_path;
+		p_token->reference();
+		p_token->user_count = 1;
+		state.user_tokens[p_path] = p_token;
+	};
+
+	if (!resource_loader_is_ignore_mode(p_cache_mode)) {
+		LoadTask **running = state.tasks.getptr(local_path);
+		if (running != nullptr) {
+			LoadToken *running_token = (*running)->token;
+			Ref<LoadToken> joined(running_token);
+			if (joined.is_valid()) {
+				if (p_for_user) {
+					attach_user(running_token);
+				}
+				resource_loader_unlock();
+				return joined;
+			}
+			// Its last reference is gone: the finished task makes room for a fresh load.
+			const bool orphaned = state.orphaned_tokens.has(running_token);
+			running_token->clear();
+			if (orphaned) {
+				memdelete(running_token);
+			}
+		}
+	}
+
+	Ref<LoadToken> token;
+	token.instantiate();
+	token->local_path = local_path;
+	if (p_for_user) {
+		attach_user(token.ptr());
+	}
+
+	LoadTask *task = memnew(LoadTask);
+	task->token = token.ptr();
+	task->local_path = local_path;
+	task->type_hint = p_type_hint;
+	task->cache_mode = p_cache_mode;
+	task->use_sub_threads = p_thread_mode == THREAD_MODE_SUB_THREADS;
+
+	if (p_cache_mode == CACHE_MODE_REUSE) {
+		const Ref<Resource> cached = ResourceCache::get_ref(local_path);
+		if (cached.is_valid()) {
+			task->resource = cached;
+			task->status = THREAD_LOAD_LOADED;
+			task->progress = 1.0f;
+			state.tasks[local_path] = task;
+			resource_loader_unlock();
+			return token;
+		}
+	}
+
+	LoadTask *requester = resource_loader_thread_state.current_task;
+	if (requester != nullptr) {
+		task->parent = requester;
+		requester->sub_tasks.insert(local_path);
+	}
+	if (resource_loader_is_ignore_mode(p_cache_mode) && state.tasks.has(local_path)) {
+		token->unregistered_task = task;
+	} else {
+		state.tasks[local_path] = task;
+	}
+	token->reference(); // The task's own, held until the run it starts with ends.
+	task->users++; // The run, from now until it ends, even while it is still queued.
+
+	WorkerThreadPool *pool = WorkerThreadPool::get_singleton();
+	if (p_thread_mode == THREAD_MODE_CURRENT || pool == nullptr) {
+		const WorkerThreadPool::TaskID caller_task = resource_loader_caller_task_id();
+		if (caller_task != WorkerThreadPool::INVALID_TASK_ID) {
+			task->pool_task_id = caller_task;
+		} else {
+			task->caller_thread_id = Thread::get_caller_id();
+		}
+		resource_loader_unlock();
+		_run_load_task(task);
+		return token;
+	}
+	task->pool_task_id = pool->add_native_task(&ResourceLoader::_run_load_task, task);
+	resource_loader_unlock();
+	return token;
+}
+
+void ResourceLoader::_run_load_task(void *p_task) {
+	LoadTask &task = *static_cast<LoadTask *>(p_task);
+	ResourceLoaderTaskState &state = resource_loader_tasks();
+	ResourceLoaderThreadState &thread_state = resource_loader_thread_state;
+	const int32_t me = resource_loader_pool_index();
+
+	resource_loader_lock(); // Whoever started this run counted it among the task's users.
+	if (state.shutting_down || task.status != THREAD_LOAD_IN_PROGRESS) {
+		// A pool run that comes after a collector already loaded the task has nothing left to do.
+		if (state.shutting_down) {
+			task.status = THREAD_LOAD_FAILED;
+			resource_loader_wake_waiters(task);
+		}
+		LoadToken *freed = resource_loader_end_run(task);
+		resource_loader_unlock();
+		resource_loader_free_orphan(freed);
+		return;
+	}
+
+	LoadTask *const remembered_task = thread_state.current_task;
+	String saved_wait;
+	if (!task.owner_claimed || task.owner_thread == me) {
+		task.owner_claimed = true;
+		task.owner_thread = me;
+		resource_loader_unlock();
+		thread_state.current_task = &task;
+	} else {
+		// Another thread loads it: wait, yield, or take it over when the waits form a cycle.
+		const String *previous_wait = state.waiting_paths.getptr(me);
+		if (previous_wait != nullptr) {
+			saved_wait = *previous_wait;
+		}
+		state.waiting_paths[me] = task.local_path;
+		resource_loader_unlock();
+		thread_state.current_task = &task;
+
+		enum { WAIT_SHUTDOWN, WAIT_FINISHED_ELSEWHERE, WAIT_TAKEN_OVER } outcome = WAIT_FINISHED_ELSEWHERE;
+		LocalVector<int32_t> chain;
+		while (true) {
+			chain.clear();
+			resource_loader_lock();
+			bool cycle = false;
+			LoadTask *end_task = nullptr;
+			int32_t m = task.owner_thread;
+			if (state.waiting_paths.has(m) && me != -1) {
+				while (true) {
+					const String *awaited_path = state.waiting_paths.getptr(m);
+					if (awaited_path == nullptr) {
+						break;
+					}
+					LoadTask **reached = state.tasks.getptr(*awaited_path);
+					if (reached == nullptr) {
+						reached = state.tasks.getptr(_path_remap(*awaited_path));
+					}
+					if (reached == nullptr) {
+						end_task = nullptr;
+						break;
+					}
+					chain.push_back(m);
+					end_task = *reached;
+					const int32_t next_owner = end_task->owner_thread;
+					if (next_owner == me || chain.find(next_owner) >= 0) {
+						cycle = true;
+						break;
+					}
+					if (chain.size() > uint32_t(state.tasks.size())) {
+						REPORT_ERROR(vformat("chain.size() > thread_load_tasks.size() for '%s' on thread %d",
+								task.local_path, me));
+						cycle = true;
+						break;
+					}
+					m = next_owner;
+				}
+			}
+
+			if (task.status != THREAD_LOAD_IN_PROGRESS) {
+				resource_loader_unlock();
+				break;
+			}
+			bool smallest = true;
+			for (const int32_t index : chain) {
+				if (index < me) {
+					smallest = false;
+				}
+			}
+			if (cycle && smallest) {
+				print_verbose_text(vformat("CYCLE: Stealing on thread %d for resource '%s' originally on thread %d",
+						me, task.local_path, task.owner_thread));
+				task.owner_thread = me;
+				state.waiting_paths.erase(me);
+				resource_loader_unlock();
+				outcome = WAIT_TAKEN_OVER;
+				break;
+			}
+
+			ThreadLoadStatus status = task.status;
+			const WorkerThreadPool::TaskID own_pool_task = resource_loader_caller_task_id();
+			if (end_task != nullptr && me != -1 && own_pool_task != WorkerThreadPool::INVALID_TASK_ID) {
+				state.yielded_ids.push_back(own_pool_task);
+				resource_loader_unlock();
+				const int load_nesting = thread_state.load_nesting;
+				thread_state.load_nesting = 0;
+				WorkerThreadPool::get_singleton()->yield();
+				thread_state.load_nesting = load_nesting;
+				resource_loader_lock();
+				const int64_t at = state.yielded_ids.find(own_pool_task);
+				if (at >= 0) {
+					state.yielded_ids.remove_at(uint32_t(at));
+				}
+				status = task.status;
+				resource_loader_unlock();
+			} else {
+				resource_loader_unlock();
+				resource_loader_sleep_poll();
+			}
+			if (state.shutting_down.load(std::memory_order_acquire)) {
+				outcome = WAIT_SHUTDOWN;
+				break;
+			}
+			if (status != THREAD_LOAD_IN_PROGRESS) {
+				break;
+			}
+		}
+
+		if (outcome != WAIT_TAKEN_OVER) {
+			thread_state.current_task = remembered_task;
+			resource_loader_lock();
+			if (outcome == WAIT_SHUTDOWN) {
+				task.status = THREAD_LOAD_FAILED;
+				resource_loader_wake_waiters(task);
+			}
+			if (!saved_wait.is_empty()) {
+				state.waiting_paths[me] = saved_wait;
+			} else {
+				state.waiting_paths.erase(me);
+			}
+			LoadToken *freed = resource_loader_end_run(task);
+			resource_loader_unlock();
+			resource_loader_free_orphan(freed);
+			return;
+		}
+	}
+
+	// Load.
+	CallQueue *own_queue = nullptr;
+	if (thread_state.load_nesting == 0 && !Thread::is_main_thread()) {
+		if (MessageQueue::get_singleton() == MessageQueue::get_main_queue()) {
+			own_queue = memnew(CallQueue(nullptr, CallQueue::DEFAULT_MAX_PAGES, String()));
+			MessageQueue::set_thread_queue_override(own_queue);
+		}
+		set_thread_node_access_flag(true);
+	}
+	bool translated = false;
+	const String remapped = _path_remap(task.local_path, &translated);
+	Error error = OK;
+	Ref<Resource> res = _load(remapped, remapped != task.local_path ? task.local_path : String(), task.type_hint,
+			task.cache_mode, &error, task.use_sub_threads, &task.progress);
+	CallQueue *thread_queue = MessageQueue::get_singleton();
+	if (thread_queue != nullptr && thread_queue != MessageQueue::get_main_queue()) {
+		thread_queue->flush();
+	}
+
+	resource_loader_lock();
+	if (task.resource.is_valid()) {
+		task.result_seen = true;
+	}
+	task.resource = res;
+	task.progress = 1.0f;
+	task.error = error;
+	const LoadedCallback loaded_callback = resource_loader_hooks().loaded_callback.load();
+	bool adopted_cached = false;
+	if (res.is_valid()) {
+		resource_loader_unlock();
+		if (resource_loader_is_ignore_mode(task.cache_mode)) {
+			res->set_path_cache(task.local_path);
+		} else {
+			Ref<Resource> cached = ResourceCache::get_ref(task.local_path);
+			// A second run of a taken-over load waits for the first run's resource to enter the cache;
+			// once the first run has completed without caching, this run's resource stands.
+			while (task.result_seen && cached.is_null()) {
+				resource_loader_lock();
+				const bool first_run_completed = task.status != THREAD_LOAD_IN_PROGRESS;
+				resource_loader_unlock();
+				if (first_run_completed) {
+					break;
+				}
+				resource_loader_sleep_poll();
+				cached = ResourceCache::get_ref(task.local_path);
+			}
+			{
+				MutexGuard<Mutex> guard(ResourceCache::lock());
+				if (cached.is_null()) {
+					cached = ResourceCache::get_ref(task.local_path);
+				}
+				if (cached.is_null()) {
+					res->set_path(task.local_path, false);
+				}
+			}
+			if (cached.is_valid() && cached != res) {
+				if (task.cache_mode == CACHE_MODE_REPLACE || task.cache_mode == CACHE_MODE_REPLACE_DEEP) {
+					cached->copy_from(res);
+				}
+				resource_loader_lock();
+				task.resource = cached;
+				resource_loader_unlock();
+				res = cached;
+			}
+		}
+		if (translated) {
+			res->set_as_translation_remapped(true);
+		}
+		if (loaded_callback != nullptr) {
+			loaded_callback(res, task.local_path);
+		}
+		resource_loader_lock();
+	} else if (!resource_loader_is_ignore_mode(task.cache_mode)) {
+		const Ref<Resource> cached = ResourceCache::get_ref(task.local_path);
+		if (cached.is_valid()) {
+			task.resource = cached;
+			task.status = THREAD_LOAD_LOADED;
+			task.progress = 1.0f;
+			adopted_cached = true;
+			resource_loader_unlock();
+			if (loaded_callback != nullptr) {
+				loaded_callback(cached, task.local_path);
+			}
+			resource_loader_lock();
+		}
+	}
+
+	// Complete.
+	LoadToken *freed = nullptr;
+	if (state.shutting_down) {
+		task.status = THREAD_LOAD_FAILED;
+		resource_loader_wake_waiters(task);
+		freed = resource_loader_end_run(task);
+	} else {
+		task.status = (task.error == OK || adopted_cached) ? THREAD_LOAD_LOADED : THREAD_LOAD_FAILED;
+		resource_loader_wake_waiters(task);
+		if (!saved_wait.is_empty()) {
+			state.waiting_paths[me] = saved_wait;
+		}
+		WorkerThreadPool *pool = WorkerThreadPool::get_singleton();
+		for (const WorkerThreadPool::TaskID yielded : state.yielded_ids) {
+			pool->notify_yield_over(yielded);
+		}
+		freed = resource_loader_end_run(task);
+	}
+	const String local_path = task.local_path;
+	resource_loader_unlock();
+	resource_loader_free_orphan(freed);
+
+	if (own_queue != nullptr && thread_state.load_nesting == 0) {
+		MessageQueue::set_thread_queue_override(nullptr);
+		memdelete(own_queue);
+	}
+	thread_state.current_task = remembered_task;
+	print_verbose_text(vformat("Completed load for: '%s' remapped '%s' at thread %d", local_path, remapped, me));
+}
+
+Ref<Resource> ResourceLoader::_load_complete_inner(LoadToken &p_token, Error *r_error) {
+	ResourceLoaderTaskState &state = resource_loader_tasks();
+	if (r_error != nullptr) {
+		*r_error = OK;
+	}
+	LoadTask *task = resource_loader_token_task(p_token);
+	if (task == nullptr) {
+		if (r_error != nullptr) {
+			*r_error = ERR_BUG;
+		}
+		report_error(__FUNCTION__, __FILE__, __LINE__, "Method/function failed. Returning: Ref<Resource>()",
+				"Bug in ResourceLoader logic, please report.");
+		return Ref<Resource>();
+	}
+	task->users++;
+
+	// Tasks kept out of the table are waited for like the others, so a collector never gets a
+	// result that is still being loaded.
+	if (task->status == THREAD_LOAD_IN_PROGRESS) {
+		const WorkerThreadPool::TaskID caller_task = resource_loader_caller_task_id();
+		if ((task->pool_task_id != 0 && task->pool_task_id == caller_task) ||
+				(task->caller_thread_id != 0 && task->caller_thread_id == Thread::get_caller_id())) {
+			if (r_error != nullptr) {
+				*r_error = ERR_BUSY;
+			}
+			task->users--;
+			return Ref<Resource>();
+		}
+		if (task->pool_task_id != 0) {
+			p_token.reference(); // This run's own, released when it ends.
+			task->users++;
+			resource_loader_unlock();
+			_run_load_task(task);
+			resource_loader_lock();
+			task->awaited = true;
+			for (KeyValue<String, LoadTask *> &entry : state.tasks) {
+				if (entry.value->pool_task_id == task->pool_task_id) {
+					entry.value->awaited = true;
+				}
+			}
+		} else if (task->need_wait) {
+			if (task->wait_condition == nullptr) {
+				task->wait_condition = new std::condition_variable_any();
+			}
+			task->waiter_count++;
+			while (task->need_wait) {
+				task->wait_condition->wait(state.mutex);
+			}
+			task->waiter_count--;
+			if (task->waiter_count == 0) {
+				delete task->wait_condition;
+				task->wait_condition = nullptr;
+			}
+		}
+		if (state.shutting_down) {
+			task->resource = Ref<Resource>();
+			task->error = FAILED;
+		}
+	}
+
+	task->users--;
+	const Ref<Resource> result = task->resource;
+	if (r_error != nullptr) {
+		*r_error = task->error;
+	}
+	if (result.is_null()) {
+		return result;
+	}
+	if (task->parent != nullptr) {
+		if (!task->connections_passed_up) {
+			for (const LoadTask::ChangedConnection &connection : task->changed_connections) {
+				task->parent->changed_connections.push_back(connection);
+			}
+			for (const Ref<Resource> &source : task->changed_sources) {
+				task->parent->changed_sources.push_back(source);
+			}
+			task->connections_passed_up = true;
+		}
+		return result;
+	}
+	const LocalVector<LoadTask::ChangedConnection> connections = task->changed_connections;
+	resource_loader_unlock();
+	resource_loader_connect_recorded(connections);
+	resource_loader_lock();
+	return result;
+}
+
+Ref<Resource> ResourceLoader::_load_finish(const Ref<LoadToken> &p_token, Error *r_error) {
+	FAIL_COND_V(p_token.is_null(), Ref<Resource>());
+	ResourceLoaderLockScope lock;
+	return _load_complete_inner(*p_token.ptr(), r_error);
+}
+
+bool ResourceLoader::is_shutting_down_tasks() {
+	ResourceLoaderLockScope lock;
+	return resource_loader_tasks().shutting_down;
+}
+
+void ResourceLoader::shutdown_load_tasks() {
+	ResourceLoaderTaskState &state = resource_loader_tasks();
+	resource_loader_lock();
+	state.shutting_down = true;
+	while (true) {
+		WorkerThreadPool *pool = WorkerThreadPool::get_singleton();
+		for (const WorkerThreadPool::TaskID yielded : state.yielded_ids) {
+			pool->notify_yield_over(yielded);
+		}
+		if (state.tasks.is_empty()) {
+			break;
+		}
+		bool any_running = false;
+		for (KeyValue<String, LoadTask *> &entry : state.tasks) {
+			LoadTask *task = entry.value;
+			if (task->status != THREAD_LOAD_IN_PROGRESS && task->users == 0) {
+				continue;
+			}
+			any_running = true;
+			resource_loader_wake_waiters(*task);
+		}
+		if (!any_running) {
+			break;
+		}
+		resource_loader_unlock();
+		resource_loader_flush_thread_queue();
+		resource_loader_sleep_poll();
+		resource_loader_lock();
+	}
+
+	LocalVector<LoadToken *> user_tokens;
+	for (const KeyValue<String, LoadToken *> &entry : state.user_tokens) {
+		user_tokens.push_back(entry.value);
+	}
+	state.user_tokens.clear();
+	for (LoadToken *token : user_tokens) {
+		token->user_path = String();
+		token->user_count = 0;
+		if (token->unreference()) {
+			state.orphaned_tokens.insert(token);
+		}
+	}
+
+	// No task outlives the table; tokens still held elsewhere no longer name one.
+	LocalVector<LoadToken *> freed;
+	for (KeyValue<String, LoadTask *> &entry : state.tasks) {
+		LoadToken *token = entry.value->token;
+		token->local_path = String();
+		if (state.orphaned_tokens.has(token)) {
+			freed.push_back(token);
+		}
+	}
+	for (KeyValue<String, LoadTask *> &entry : state.tasks) {
+		delete entry.value->wait_condition;
+		memdelete(entry.value);
+	}
+	state.tasks.clear();
+	for (LoadToken *token : state.orphaned_tokens) {
+		if (token->local_path.is_empty() && freed.find(token) < 0) {
+			freed.push_back(token);
+		}
+	}
+	state.orphaned_tokens.clear();
+	state.waiting_paths.clear();
+	state.shutting_down.store(false, std::memory_order_release);
+	resource_loader_unlock();
+	for (LoadToken *token : freed) {
+		memdelete(token);
+	}
+}
+
+// Threaded requests.
+
+namespace {
+
+// The task's own progress blended with its sub-tasks'; never lower than reported before. The lock is
+// held.
+float resource_loader_task_progress(const String &p_local_path) {
+	ResourceLoader::LoadTask **found = resource_loader_tasks().tasks.getptr(p_local_path);
+	if (found == nullptr) {
+		return 1.0f;
+	}
+	ResourceLoader::LoadTask &task = **found;
+	if (task.progress_visiting) {
+		return task.reported_progress;
+	}
+	task.progress_visiting = true;
+	const float own = task.progress.load(std::memory_order_relaxed);
+	float current = own;
+	if (!task.sub_tasks.is_empty()) {
+		float sum = 0.0f;
+		for (const String &sub_task : task.sub_tasks) {
+			sum += resource_loader_task_progress(sub_task);
+		}
+		current = sum / float(task.sub_tasks.size()) * 0.5f + own * 0.5f;
+	}
+	task.reported_progress = std::max(task.reported_progress, current);
+	task.progress_visiting = false;
+	return task.reported_progress;
+}
+
+} // namespace
+
+Error ResourceLoader::load_threaded_request(const String &p_path, const String &p_type_hint, bool p_use_sub_threads,
+		CacheMode p_cache_mode) {
+	const Ref<LoadToken> token = _load_start(p_path, p_type_hint,
+			p_use_sub_threads ? THREAD_MODE_SUB_THREADS : THREAD_MODE_SINGLE_TASK, p_cache_mode, true);
+	return token.is_valid() ? OK : FAILED;
+}
+
+ResourceLoader::ThreadLoadStatus ResourceLoader::load_threaded_get_status(const String &p_path, float *r_progress) {
+	ResourceLoaderTaskState &state = resource_loader_tasks();
+	bool nudge = false;
+	ThreadLoadStatus status;
+	{
+		ResourceLoaderLockScope lock;
+		LoadToken **user_token = state.user_tokens.getptr(p_path);
+		if (user_token == nullptr) {
+			print_verbose_text("load_threaded_get_status(): No threaded load for resource path '" + p_path +
+					"' has been initiated or its result has already been collected.");
+			return THREAD_LOAD_INVALID_RESOURCE;
+		}
+		const String local_path = to_local_path(p_path);
+		LoadTask *task = (*user_token)->unregistered_task;
+		if (task == nullptr) {
+			LoadTask **found = state.tasks.getptr(local_path);
+			task = found != nullptr ? *found : nullptr;
+		}
+		if (task == nullptr) {
+			report_error(__FUNCTION__, __FILE__, __LINE__,
+					"Condition \"!thread_load_tasks.has(local_path)\" is true. Returning: THREAD_LOAD_INVALID_RESOURCE",
+					"Bug in ResourceLoader logic, please report.");
+			return THREAD_LOAD_INVALID_RESOURCE;
+		}
+		status = task->status;
+		if (r_progress != nullptr) {
+			*r_progress = task->token->unregistered_task == task ? std::max(task->reported_progress, task->progress.load())
+																 : resource_loader_task_progress(local_path);
+		}
+		if (Thread::is_main_thread() && status == THREAD_LOAD_IN_PROGRESS) {
+			const Engine *engine = Engine::get_singleton();
+			const uint64_t frame = engine != nullptr ? engine->get_process_frames() : 0;
+			if (frame == task->last_poll_frame) {
+				nudge = true;
+			} else {
+				task->last_poll_frame = frame;
+			}
+		}
+	}
+	if (nudge) {
+		resource_loader_nudge_rendering();
+	}
+	return status;
+}
+
+Ref<Resource> ResourceLoader::load_threaded_get(const String &p_path, Error *r_error) {
+	ResourceLoaderTaskState &state = resource_loader_tasks();
+	if (r_error != nullptr) {
+		*r_error = OK;
+	}
+	ResourceLoaderLockScope lock;
+	LoadToken **user_entry = state.user_tokens.getptr(p_path);
+	if (user_entry == nullptr) {
+		print_verbose_text("load_threaded_get(): No threaded load for resource path '" + p_path +
+				"' has been initiated or its result has already been collected.");
+		if (r_error != nullptr) {
+			*r_error = ERR_INVALID_PARAMETER;
+		}
+		return Ref<Resource>();
+	}
+	// Held across the waits below: a shut-down meanwhile drops the map's reference.
+	const Ref<LoadToken> token(*user_entry);
+
+	if (Thread::is_main_thread() && !token->local_path.is_empty()) {
+		LoadTask *task = resource_loader_token_task(*token.ptr());
+		if (task == nullptr) {
+			print_error_text("Bug in ResourceLoader logic, please report.");
+			if (r_error != nullptr) {
+				*r_error = ERR_BUG;
+			}
+			return Ref<Resource>();
+		}
+		// A shut-down meanwhile clears the token's path before it destroys the task.
+		while (!token->local_path.is_empty() && task->status == THREAD_LOAD_IN_PROGRESS) {
+			resource_loader_unlock();
+			const bool synchronised = resource_loader_nudge_rendering();
+			resource_loader_sleep_poll();
+			resource_loader_flush_thread_queue();
+			resource_loader_lock();
+			if (!synchronised) {
+				break;
+			}
+		}
+	}
+
+	Ref<Resource> result;
+	if (token->local_path.is_empty()) {
+		// The shut-down took the task away while this waited.
+		if (r_error != nullptr) {
+			*r_error = FAILED;
+		}
+	} else {
+		result = _load_complete_inner(*token.ptr(), r_error);
+	}
+	if (token->user_count > 0) {
+		token->user_count--;
+	}
+	LoadToken **still_user = state.user_tokens.getptr(p_path);
+	if (token->user_count == 0 && still_user != nullptr && *still_user == token.ptr()) {
+		token->user_path = String();
+		state.user_tokens.erase(p_path);
+		token->unreference(); // The map's; the local reference above still holds it.
+	}
+	return result;
+}
+
+void ResourceLoader::force_rendering_sync() {
+	resource_loader_tasks().rendering_sync_count.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t ResourceLoader::get_rendering_sync_count() {
+	return resource_loader_tasks().rendering_sync_count.load(std::memory_order_relaxed);
+}
+
+// "changed" connections of resources loaded off the main thread.
+
 void ResourceLoader::emit_recorded_changed(Resource *p_resource) {
-	p_resource->emit_signal("changed");
+	ResourceLoaderLockScope lock;
+	LoadTask *task = resource_loader_thread_state.current_task;
+	if (task == nullptr) {
+		return;
+	}
+	// A copy: a called function may record further connections.
+	const LocalVector<LoadTask::ChangedConnection> connections = task->changed_connections;
+	for (const LoadTask::ChangedConnection &connection : connections) {
+		if (connection.source == p_resource) {
+			connection.callable.call();
+		}
+	}
 }
 
 void ResourceLoader::record_changed_connection(Resource *p_resource, const Callable &p_callable, uint32_t p_flags) {
-	if (p_resource->is_connected("changed", p_callable) && !(p_flags & Object::CONNECT_REFERENCE_COUNTED)) {
+	ResourceLoaderLockScope lock;
+	LoadTask *task = resource_loader_thread_state.current_task;
+	if (task == nullptr) {
 		return;
 	}
-	p_resource->connect("changed", p_callable, p_flags);
+	for (const LoadTask::ChangedConnection &connection : task->changed_connections) {
+		if (connection.source == p_resource && connection.callable == p_callable) {
+			return;
+		}
+	}
+	LoadTask::ChangedConnection connection;
+	connection.source = p_resource;
+	connection.callable = p_callable;
+	connection.flags = p_flags;
+	task->changed_connections.push_back(connection);
+	task->changed_sources.push_back(Ref<Resource>(p_resource));
 }
 
 void ResourceLoader::drop_changed_connection(Resource *p_resource, const Callable &p_callable) {
-	if (p_resource->is_connected("changed", p_callable)) {
-		p_resource->disconnect("changed", p_callable);
+	ResourceLoaderLockScope lock;
+	LoadTask *task = resource_loader_thread_state.current_task;
+	if (task == nullptr) {
+		return;
+	}
+	for (uint32_t i = 0; i < task->changed_connections.size(); i++) {
+		const LoadTask::ChangedConnection &connection = task->changed_connections[i];
+		if (connection.source != p_resource || connection.callable != p_callable) {
+			continue;
+		}
+		for (uint32_t j = 0; j < task->changed_sources.size(); j++) {
+			if (task->changed_sources[j].ptr() == p_resource) {
+				task->changed_sources.remove_at(j);
+				break;
+			}
+		}
+		task->changed_connections.remove_at_unordered(i);
+		return;
 	}
 }

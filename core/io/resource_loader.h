@@ -12,6 +12,8 @@
 #include "core/variant/callable.h"
 #include "core/variant/variant.h"
 
+#include <atomic>
+
 class Resource;
 
 // The process-wide facade that turns a path into a resource. It keeps the table of format loaders
@@ -31,6 +33,30 @@ public:
 		THREAD_MODE_SUB_THREADS,
 	};
 
+	// The state of a load task, as threaded requests report it.
+	enum ThreadLoadStatus {
+		THREAD_LOAD_INVALID_RESOURCE,
+		THREAD_LOAD_IN_PROGRESS,
+		THREAD_LOAD_FAILED,
+		THREAD_LOAD_LOADED,
+	};
+
+	// One load in flight, or finished and not yet released; defined with the loader.
+	struct LoadTask;
+
+	// The requester's handle on a load task. Dropping the last reference releases the task.
+	class LoadToken : public RefCounted {
+	public:
+		String local_path; // The task's key; empty once cleared.
+		String user_path; // The path a threaded request was made with, as written.
+		uint32_t user_count = 0; // Threaded requests of user_path not yet collected.
+		LoadTask *unregistered_task = nullptr; // Owned: a task kept out of the table.
+
+		// Releases the task (waiting for its pool task to be released as well); idempotent.
+		void clear();
+		~LoadToken() override;
+	};
+
 	// Called after each load that completes with a resource, with the resource and its local path.
 	using LoadedCallback = void (*)(const Ref<Resource> &p_resource, const String &p_path);
 	using LoadErrorHook = void (*)(const String &p_message);
@@ -43,7 +69,33 @@ public:
 	// Runs the first format loader that recognises the (already remapped) path and gives a resource.
 	// p_original_path is what the caller asked for, passed on to the format loader.
 	static Ref<Resource> _load(const String &p_path, const String &p_original_path, const String &p_type_hint,
-			CacheMode p_cache_mode, Error *r_error, bool p_use_sub_threads, float *r_progress);
+			CacheMode p_cache_mode, Error *r_error, bool p_use_sub_threads, std::atomic<float> *r_progress);
+
+	// Load tasks. A load starts as a task (joined by later requests of its path while it lives), runs
+	// on the calling thread or on the worker pool, and is collected through its token.
+	static Ref<LoadToken> _load_start(const String &p_path, const String &p_type_hint, ThreadMode p_thread_mode,
+			CacheMode p_cache_mode, bool p_for_user = false);
+	// The worker routine; p_task is a LoadTask.
+	static void _run_load_task(void *p_task);
+	// The task's result, waited for as needed; the caller holds the load lock.
+	static Ref<Resource> _load_complete_inner(LoadToken &p_token, Error *r_error);
+	// The task's result, taking the load lock around the collection.
+	static Ref<Resource> _load_finish(const Ref<LoadToken> &p_token, Error *r_error = nullptr);
+	static bool is_shutting_down_tasks();
+	// Fails every task still queued or running, wakes every waiter and empties the task table and the
+	// threaded requests.
+	static void shutdown_load_tasks();
+
+	// Threaded requests, keyed by the path as written.
+	static Error load_threaded_request(const String &p_path, const String &p_type_hint = String(),
+			bool p_use_sub_threads = false, CacheMode p_cache_mode = CACHE_MODE_REUSE);
+	static ThreadLoadStatus load_threaded_get_status(const String &p_path, float *r_progress = nullptr);
+	static Ref<Resource> load_threaded_get(const String &p_path, Error *r_error = nullptr);
+
+	// Stand-in for the rendering server's force_sync until that server exists: the main thread's
+	// repeated polls of a threaded load call it; it only counts the calls.
+	static void force_rendering_sync();
+	static uint64_t get_rendering_sync_count();
 	// A "uid://" text as its path (empty when unknown), a relative path under "res://", an absolute
 	// path inside the project in its "res://" form.
 	static String to_local_path(const String &p_path);
@@ -120,9 +172,8 @@ public:
 	static void set_abort_on_missing_resources(bool p_abort);
 	static bool get_abort_on_missing_resources();
 
-	// Stand-in: while a thread other than the main one loads, the load task records the "changed"
-	// connections of what it loads and makes them when its result is collected. Until load tasks
-	// exist, loads run at once on the calling thread, so these act at once.
+	// While a thread other than the main one loads, the "changed" connections of what it loads are
+	// recorded on its load task and made on the main thread when the result is collected.
 	static void emit_recorded_changed(Resource *p_resource);
 	static void record_changed_connection(Resource *p_resource, const Callable &p_callable, uint32_t p_flags);
 	static void drop_changed_connection(Resource *p_resource, const Callable &p_callable);

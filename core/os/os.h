@@ -157,6 +157,8 @@ public:
 	void set_delta_smoothing(bool p_enabled) { delta_smoothing = p_enabled; }
 	bool is_delta_smoothing_enabled() const { return delta_smoothing; }
 	bool is_stdout_verbose() const { return stdout_verbose; }
+	// Whether rendering runs on a thread of its own (set at start-up from the thread model setting).
+	bool is_separate_thread_rendering_enabled() const { return separate_rendering_thread; }
 	bool is_stdout_debug_enabled() const { return stdout_debug; }
 
 	// The language part of the locale: its first three characters without underscores.

@@ -17,7 +17,7 @@ public:
 	int load_count = 0;
 
 	Ref<Resource> load(const String &p_path, const String &p_original_path, Error *r_error, bool p_use_sub_threads,
-			float *r_progress, CacheMode p_cache_mode) override {
+			std::atomic<float> *r_progress, CacheMode p_cache_mode) override {
 		load_count++;
 		const Ref<Resource> *stored = table.getptr(p_path);
 		if (r_error != nullptr) {

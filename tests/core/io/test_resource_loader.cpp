@@ -40,7 +40,7 @@ public:
 	String type;
 
 	Ref<Resource> load(const String &p_path, const String &p_original_path, Error *r_error, bool p_use_sub_threads,
-			float *r_progress, CacheMode p_cache_mode) override {
+			std::atomic<float> *r_progress, CacheMode p_cache_mode) override {
 		if (journal != nullptr) {
 			journal->push_back(utf8_of(name));
 		}

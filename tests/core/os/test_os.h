@@ -38,6 +38,7 @@ public:
 
 	void set_writing_movie(bool p_writing) { writing_movie = p_writing; }
 	void set_stdout_verbose(bool p_verbose) { stdout_verbose = p_verbose; }
+	void set_separate_rendering_thread(bool p_separate) { separate_rendering_thread = p_separate; }
 
 	void initialize() override {}
 	void initialize_late() override {}
