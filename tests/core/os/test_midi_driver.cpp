@@ -170,6 +170,25 @@ TEST_F(MIDIDriverTest, SendEventDropsAMessageWithTooFewDataBytes) {
 	EXPECT_EQ(errors.last().function, "send_event");
 }
 
+TEST_F(MIDIDriverTest, EventsFromTheDriverThreadWaitForTheFlush) {
+	input->set_use_accumulated_input(true);
+	const uint8_t data[2] = { 0x3C, 0x40 };
+	MIDIDriver::send_event(1, 0x90, data, 2);
+	MIDIDriver::send_event(1, 0x80, data, 2);
+	EXPECT_TRUE(received_events().empty());
+	input->flush_buffered_events();
+	ASSERT_EQ(received_events().size(), 2u) << "MIDI events are never merged";
+	EXPECT_EQ(received_events()[1].message, MIDIMessage::NOTE_OFF);
+
+	// Without an input object the message is dropped quietly.
+	memdelete(input);
+	input = nullptr;
+	ErrorCapture errors;
+	MIDIDriver::send_event(1, 0x90, data, 2);
+	EXPECT_TRUE(errors.empty());
+	input = memnew(Input);
+}
+
 TEST(MIDIStatusTest, StatusHelpers) {
 	using Parser = MIDIDriver::Parser;
 	EXPECT_EQ(Parser::status_category(0x7F), Parser::StatusCategory::DATA);
