@@ -5,8 +5,10 @@
 
 #include "tests/support/error_capture.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -79,6 +81,32 @@ TEST_F(InputEventPathTest, EventsAddedDuringAFlushAreHandledByIt) {
 	EXPECT_EQ(input_dispatched_events().size(), 2u);
 	EXPECT_TRUE(input->is_key_pressed(KEY_Z));
 	EXPECT_EQ(InputTestAccess::buffered_event_count(*input), 0);
+}
+
+TEST_F(InputEventPathTest, ProducerThreadsHandOverWhileTheMainThreadFlushes) {
+	constexpr int per_thread = 500;
+	std::atomic<int> finished{ 0 };
+	const auto produce = [&](Key p_keycode) {
+		for (int i = 0; i < per_thread; i++) {
+			Ref<InputEventKey> event;
+			event.instantiate();
+			event->set_keycode(p_keycode);
+			event->set_pressed(i % 2 == 0);
+			input->parse_input_event(event);
+		}
+		finished.fetch_add(1);
+	};
+	std::thread first(produce, KEY_A);
+	std::thread second(produce, KEY_B);
+	while (finished.load() < 2) {
+		input->flush_buffered_events();
+	}
+	first.join();
+	second.join();
+	input->flush_buffered_events();
+	EXPECT_EQ(input_dispatched_events().size(), size_t(2 * per_thread));
+	EXPECT_FALSE(input->is_key_pressed(KEY_A)) << "each thread's events are handled in its order";
+	EXPECT_FALSE(input->is_key_pressed(KEY_B));
 }
 
 Ref<InputEventScreenTouch> input_event_path_touch(int32_t p_index, bool p_pressed) {
