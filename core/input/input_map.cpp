@@ -4,6 +4,7 @@
 #include "core/input/input.h"
 #include "core/input/input_event.h"
 #include "core/object/class_db.h"
+#include "core/object/method_bind_typed.h"
 #include "core/object/method_arg_type.h"
 #include "core/object/property_info.h"
 #include "core/string/vformat.h"

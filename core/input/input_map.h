@@ -30,6 +30,12 @@ private:
 
 	HashMap<StringName, ActionEntry> input_map;
 
+	// The engine's default ui_ actions, by entry name in table order, built on first request. A name
+	// may carry a feature suffix (".macos") whose events replace the plain entry's where it applies.
+	HashMap<String, List<Ref<InputEvent>>> builtin_actions;
+	// The same resolved for the running platform, by base name.
+	HashMap<String, List<Ref<InputEvent>>> builtin_actions_for_platform;
+
 	// The first bound event of the entry that matches the incoming one.
 	const List<Ref<InputEvent>>::Element *_find_event(const ActionEntry &p_action, const Ref<InputEvent> &p_event, bool p_exact_match,
 			bool *r_pressed = nullptr, float *r_strength = nullptr, float *r_raw_strength = nullptr,
@@ -80,6 +86,14 @@ public:
 
 	// The report for an action this map does not hold, naming a close one when there is one.
 	String describe_missing_action(const StringName &p_action) const;
+
+	// The built-in table, shared events and all; a second call returns the same map.
+	const HashMap<String, List<Ref<InputEvent>>> &get_builtin_actions();
+	const HashMap<String, List<Ref<InputEvent>>> &get_builtin_actions_for_platform();
+	// Adds every resolved built-in action with its key events; joypad defaults are left out.
+	void load_builtin_actions();
+	// The display label of an entry, suffix ignored; any other name comes back unchanged.
+	String get_builtin_action_label(const String &p_name) const;
 
 	// Replaces every action by those of the "input/" settings, then emits "project_settings_loaded".
 	void load_from_project_settings();

@@ -1,12 +1,10 @@
 #include "core/os/midi_driver.h"
 
+#include "core/input/input.h"
+#include "core/input/input_event.h"
 #include "core/reporting/error_macros.h"
 
-#include <atomic>
-
 namespace {
-
-std::atomic<MIDIDriver::EventSink> event_sink{ nullptr };
 
 // Data bytes per message kind, indexed by the kind plus 15 modulo 256: the system messages 0xF1 to
 // 0xFF land on 0 to 14, a data byte on 15 and the channel messages 0x8 to 0xE on 23 to 29.
@@ -36,10 +34,6 @@ MIDIDriver::~MIDIDriver() {
 	if (singleton == this) {
 		singleton = nullptr;
 	}
-}
-
-void MIDIDriver::set_event_sink(EventSink p_sink) {
-	event_sink.store(p_sink);
 }
 
 MIDIDriver::Parser::StatusCategory MIDIDriver::Parser::status_category(uint8_t p_byte) {
@@ -130,39 +124,39 @@ void MIDIDriver::send_event(int32_t p_device_index, uint8_t p_status, const uint
 	const MIDIMessage msg = Parser::status_to_message(p_status);
 	FAIL_COND(p_data_len < Parser::expected_data(msg));
 
-	MIDIEventFields event;
-	event.device = p_device_index;
-	event.channel = Parser::channel_from_status(p_status);
-	event.message = msg;
+	Ref<InputEventMIDI> event;
+	event.instantiate();
+	event->set_device(p_device_index);
+	event->set_channel(Parser::channel_from_status(p_status));
+	event->set_message(msg);
 	switch (msg) {
 		case MIDIMessage::NOTE_OFF:
 		case MIDIMessage::NOTE_ON:
-			event.pitch = p_data[0];
-			event.velocity = p_data[1];
+			event->set_pitch(p_data[0]);
+			event->set_velocity(p_data[1]);
 			break;
 		case MIDIMessage::AFTERTOUCH:
-			event.pitch = p_data[0];
-			event.pressure = p_data[1];
+			event->set_pitch(p_data[0]);
+			event->set_pressure(p_data[1]);
 			break;
 		case MIDIMessage::CONTROL_CHANGE:
-			event.controller_number = p_data[0];
-			event.controller_value = p_data[1];
+			event->set_controller_number(p_data[0]);
+			event->set_controller_value(p_data[1]);
 			break;
 		case MIDIMessage::PROGRAM_CHANGE:
-			event.instrument = p_data[0];
+			event->set_instrument(p_data[0]);
 			break;
 		case MIDIMessage::CHANNEL_PRESSURE:
-			event.pressure = p_data[0];
+			event->set_pressure(p_data[0]);
 			break;
 		case MIDIMessage::PITCH_BEND:
-			event.pitch = p_data[1] * 128 + p_data[0];
+			event->set_pitch(p_data[1] * 128 + p_data[0]);
 			break;
 		default:
 			break;
 	}
 
-	const EventSink sink = event_sink.load();
-	if (sink != nullptr) {
-		sink(event);
+	if (Input *input = Input::get_singleton()) {
+		input->parse_input_event(event);
 	}
 }

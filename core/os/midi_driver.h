@@ -7,30 +7,14 @@
 
 #include <cstdint>
 
-// What one MIDI message becomes: the properties of its input event. Properties a message does not
-// carry stay 0.
-struct MIDIEventFields {
-	int32_t device = 0;
-	int32_t channel = 0;
-	MIDIMessage message = MIDIMessage::NONE;
-	int32_t pitch = 0;
-	int32_t velocity = 0;
-	int32_t instrument = 0;
-	int32_t pressure = 0;
-	int32_t controller_number = 0;
-	int32_t controller_value = 0;
-};
-
 // The base of a platform's MIDI input driver: one per process. A driver opens the system's input
-// devices and hands every complete message to send_event; drivers that receive raw bytes feed them
+// devices and hands every complete message to send_event, which gives it to the input object as an
+// InputEventMIDI; drivers that receive raw bytes feed them
 // through a Parser per device instead.
 class MIDIDriver {
 	static inline MIDIDriver *singleton = nullptr;
 
 public:
-	// Takes every event send_event builds, until input events can be handed to the input singleton.
-	typedef void (*EventSink)(const MIDIEventFields &p_event);
-
 	// Turns one device's byte stream into messages: running status, system-exclusive data skipped,
 	// real-time bytes delivered wherever they fall.
 	class Parser {
@@ -67,11 +51,9 @@ public:
 	};
 
 	static MIDIDriver *get_singleton() { return singleton; }
-	// Replaces the sink that receives built events; null drops them.
-	static void set_event_sink(EventSink p_sink);
-
-	// Builds the event of one message and hands it on. A message with fewer data bytes than its kind
-	// needs is reported and dropped.
+	// Builds the input event of one message and hands it to the input object, if there is one; any
+	// thread may call it. A message with fewer data bytes than its kind needs is reported and dropped.
+	// Properties a message does not carry stay 0.
 	static void send_event(int32_t p_device_index, uint8_t p_status, const uint8_t *p_data = nullptr,
 			uint64_t p_data_len = 0);
 

@@ -1,11 +1,18 @@
+#include "core/input/input.h"
+#include "core/input/input_event.h"
+#include "core/object/class_db.h"
 #include "core/os/midi_driver.h"
+#include "core/os/thread.h"
+#include "core/string/string_name.h"
+#include "core/variant/variant_construct.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 // MIDI bytes as devices send them: any byte in any order. The parser must never read or write out
 // of bounds, and every message it sends must be one a device could mean: a known kind, a channel of
-// four bits, data bytes of seven bits (a pitch bend's 14).
+// four bits, data bytes of seven bits (a pitch bend's 14). The messages reach the input object as
+// MIDI input events, which it hands at once to the checking dispatch function.
 
 namespace {
 
@@ -19,7 +26,16 @@ bool in_seven_bits(int32_t p_value) {
 	return p_value >= 0 && p_value < 128;
 }
 
-void check_event(const MIDIEventFields &p_event) {
+void check_event(const Ref<InputEvent> &p_input_event) {
+	const Ref<InputEventMIDI> midi = p_input_event;
+	check(midi.is_valid());
+	struct {
+		int32_t device, channel;
+		MIDIMessage message;
+		int32_t pitch, velocity, instrument, pressure, controller_number, controller_value;
+	} p_event = { midi->get_device(), midi->get_channel(), midi->get_message(), midi->get_pitch(),
+		midi->get_velocity(), midi->get_instrument(), midi->get_pressure(), midi->get_controller_number(),
+		midi->get_controller_value() };
 	check(p_event.device == 5);
 	check(p_event.channel >= 0 && p_event.channel < 16);
 	const int32_t message = int32_t(p_event.message);
@@ -39,7 +55,18 @@ void check_event(const MIDIEventFields &p_event) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-	MIDIDriver::set_event_sink(check_event);
+	Thread::make_main_thread();
+	StringName::setup();
+	register_variant_constructors();
+	Object::initialize_class();
+	ClassDB::register_abstract_class<InputEvent>();
+	ClassDB::register_class<InputEventMIDI>();
+	Input::initialize_class();
+	atexit([] { ClassDB::cleanup(); });
+	Input *input = memnew(Input);
+	atexit([] { memdelete(Input::get_singleton()); });
+	input->set_use_accumulated_input(false);
+	input->set_event_dispatch_function(check_event);
 	return 0;
 }
 

@@ -1,5 +1,8 @@
 #include "core/os/midi_driver.h"
 
+#include "core/input/input.h"
+
+#include "tests/core/input/input_test_support.h"
 #include "tests/support/error_capture.h"
 
 #include <gtest/gtest.h>
@@ -9,22 +12,53 @@
 
 namespace {
 
+// The fields of an InputEventMIDI that reached the input object's dispatch function.
+struct MIDIEventFields {
+	int32_t device = 0;
+	int32_t channel = 0;
+	MIDIMessage message = MIDIMessage::NONE;
+	int32_t pitch = 0;
+	int32_t velocity = 0;
+	int32_t instrument = 0;
+	int32_t pressure = 0;
+	int32_t controller_number = 0;
+	int32_t controller_value = 0;
+};
+
 std::vector<MIDIEventFields> &received_events() {
 	static std::vector<MIDIEventFields> events;
 	return events;
 }
 
-void record_event(const MIDIEventFields &p_event) {
-	received_events().push_back(p_event);
+void record_event(const Ref<InputEvent> &p_event) {
+	const Ref<InputEventMIDI> midi = p_event;
+	ASSERT_TRUE(midi.is_valid());
+	MIDIEventFields fields;
+	fields.device = midi->get_device();
+	fields.channel = midi->get_channel();
+	fields.message = midi->get_message();
+	fields.pitch = midi->get_pitch();
+	fields.velocity = midi->get_velocity();
+	fields.instrument = midi->get_instrument();
+	fields.pressure = midi->get_pressure();
+	fields.controller_number = midi->get_controller_number();
+	fields.controller_value = midi->get_controller_value();
+	received_events().push_back(fields);
 }
 
+// MIDI events reach the input object, which hands them on to its dispatch function at the flush.
 class MIDIDriverTest : public testing::Test {
 protected:
+	Input *input = nullptr;
+
 	void SetUp() override {
+		ensure_input_classes_registered();
 		received_events().clear();
-		MIDIDriver::set_event_sink(record_event);
+		input = memnew(Input);
+		input->set_use_accumulated_input(false);
+		input->set_event_dispatch_function(record_event);
 	}
-	void TearDown() override { MIDIDriver::set_event_sink(nullptr); }
+	void TearDown() override { memdelete(input); }
 
 	static const std::vector<MIDIEventFields> &feed(MIDIDriver::Parser &p_parser, std::initializer_list<uint8_t> p_bytes) {
 		for (uint8_t byte : p_bytes) {
@@ -134,6 +168,25 @@ TEST_F(MIDIDriverTest, SendEventDropsAMessageWithTooFewDataBytes) {
 	ASSERT_EQ(errors.count(), 1u);
 	EXPECT_EQ(errors.last().error, "Condition \"p_data_len < Parser::expected_data(msg)\" is true.");
 	EXPECT_EQ(errors.last().function, "send_event");
+}
+
+TEST_F(MIDIDriverTest, EventsFromTheDriverThreadWaitForTheFlush) {
+	input->set_use_accumulated_input(true);
+	const uint8_t data[2] = { 0x3C, 0x40 };
+	MIDIDriver::send_event(1, 0x90, data, 2);
+	MIDIDriver::send_event(1, 0x80, data, 2);
+	EXPECT_TRUE(received_events().empty());
+	input->flush_buffered_events();
+	ASSERT_EQ(received_events().size(), 2u) << "MIDI events are never merged";
+	EXPECT_EQ(received_events()[1].message, MIDIMessage::NOTE_OFF);
+
+	// Without an input object the message is dropped quietly.
+	memdelete(input);
+	input = nullptr;
+	ErrorCapture errors;
+	MIDIDriver::send_event(1, 0x90, data, 2);
+	EXPECT_TRUE(errors.empty());
+	input = memnew(Input);
 }
 
 TEST(MIDIStatusTest, StatusHelpers) {
