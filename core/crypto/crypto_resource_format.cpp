@@ -24,7 +24,7 @@ static Ref<Resource> crypto_resource_format_result(T *p_object, Error p_load_err
 }
 
 Ref<Resource> ResourceFormatLoaderCrypto::load(const String &p_path, const String &p_original_path, Error *r_error,
-		bool p_use_sub_threads, float *r_progress, CacheMode p_cache_mode) {
+		bool p_use_sub_threads, std::atomic<float> *r_progress, CacheMode p_cache_mode) {
 	const String extension = p_path.get_extension().to_lower();
 	if (extension == "crt") {
 		X509Certificate *cert = X509Certificate::create(true);

@@ -15,7 +15,7 @@ public:
 	// The resource, or null with r_error set: the back-end's load error for a file it cannot read,
 	// ERR_FILE_UNRECOGNIZED for another extension, ERR_UNAVAILABLE without a back-end.
 	Ref<Resource> load(const String &p_path, const String &p_original_path = String(), Error *r_error = nullptr,
-			bool p_use_sub_threads = false, float *r_progress = nullptr,
+			bool p_use_sub_threads = false, std::atomic<float> *r_progress = nullptr,
 			CacheMode p_cache_mode = CACHE_MODE_REUSE) override;
 	void get_recognized_extensions(List<String> *p_extensions) const override;
 	bool handles_type(const String &p_type) const override;

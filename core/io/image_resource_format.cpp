@@ -8,7 +8,7 @@
 #include <cstring>
 
 Ref<Resource> ResourceFormatLoaderImage::load(const String &p_path, const String &p_original_path, Error *r_error,
-		bool p_use_sub_threads, float *r_progress, CacheMode p_cache_mode) {
+		bool p_use_sub_threads, std::atomic<float> *r_progress, CacheMode p_cache_mode) {
 	const Ref<FileAccess> f = FileAccess::open(p_path, FileAccess::READ);
 	if (f.is_null()) {
 		if (r_error != nullptr) {

@@ -136,12 +136,12 @@ Error ResourceFormatImporter::_get_path_and_type(const String &p_path, ImportRem
 // Loading.
 
 Ref<Resource> ResourceFormatImporter::load(const String &p_path, const String &p_original_path, Error *r_error,
-		bool p_use_sub_threads, float *r_progress, CacheMode p_cache_mode) {
+		bool p_use_sub_threads, std::atomic<float> *r_progress, CacheMode p_cache_mode) {
 	return load_imported(p_path, r_error, p_use_sub_threads, r_progress, p_cache_mode, false);
 }
 
 Ref<Resource> ResourceFormatImporter::load_imported(const String &p_path, Error *r_error, bool p_use_sub_threads,
-		float *r_progress, CacheMode p_cache_mode, bool p_silence) {
+		std::atomic<float> *r_progress, CacheMode p_cache_mode, bool p_silence) {
 	ImportRemap remap;
 	Error err = _get_path_and_type(p_path, remap, true);
 	// A remap that names its own source would load itself through this loader without end.

@@ -43,11 +43,11 @@ public:
 
 	// Loading.
 	Ref<Resource> load(const String &p_path, const String &p_original_path = String(), Error *r_error = nullptr,
-			bool p_use_sub_threads = false, float *r_progress = nullptr,
+			bool p_use_sub_threads = false, std::atomic<float> *r_progress = nullptr,
 			CacheMode p_cache_mode = CACHE_MODE_REUSE) override;
 	// As load; with p_silence, an imported file that is missing gives a null result and no error.
 	Ref<Resource> load_imported(const String &p_path, Error *r_error = nullptr, bool p_use_sub_threads = false,
-			float *r_progress = nullptr, CacheMode p_cache_mode = CACHE_MODE_REUSE, bool p_silence = false);
+			std::atomic<float> *r_progress = nullptr, CacheMode p_cache_mode = CACHE_MODE_REUSE, bool p_silence = false);
 
 	// Questions about one path, answered from its import remap file.
 	bool exists(const String &p_path) const override;

@@ -2,6 +2,7 @@
 #include "core/io/resource.h"
 #include "core/io/resource_cache.h"
 #include "core/io/resource_loader.h"
+#include "core/object/callable_method_pointer.h"
 #include "core/object/message_queue.h"
 #include "core/object/worker_thread_pool.h"
 #include "core/os/semaphore.h"
