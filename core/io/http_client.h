@@ -136,7 +136,7 @@ public:
 	virtual Error request(Method p_method, const String &p_url, const Vector<String> &p_headers,
 			const uint8_t *p_body, int p_body_size) = 0;
 	// Starts a new connection, closing any previous one.
-	virtual Error connect_to_host(const String &p_host, int p_port = -1, Ref<TLSOptions> p_tls_options = Ref<TLSOptions>()) = 0;
+	virtual Error connect_to_host(const String &p_host, int p_port, Ref<TLSOptions> p_tls_options) = 0;
 	// Adopts an already connected stream.
 	virtual void set_connection(const Ref<StreamPeer> &p_connection) = 0;
 	virtual Ref<StreamPeer> get_connection() const = 0;

@@ -165,7 +165,7 @@ protected:
 
 	// Connects to the test server and sends one GET of /.
 	void connect_and_request(const HTTPTestServer &p_server, HTTPClient::Method p_method = HTTPClient::METHOD_GET) {
-		ASSERT_EQ(client->connect_to_host("127.0.0.1", p_server.get_port()), OK);
+		ASSERT_EQ(client->connect_to_host("127.0.0.1", p_server.get_port(), Ref<TLSOptions>()), OK);
 		ASSERT_EQ(poll_while(HTTPClient::STATUS_CONNECTING), HTTPClient::STATUS_CONNECTED);
 		ASSERT_EQ(client->request(p_method, "/", Vector<String>(), nullptr, 0), OK);
 		poll_while(HTTPClient::STATUS_REQUESTING);
@@ -306,7 +306,7 @@ TEST_F(HTTPClientTest, ClassRecordEnumsAndFactory) {
 TEST_F(HTTPClientTest, RequestBytesComparedWhole) {
 	TestOS os;
 	ip->table["example.com"] = {};
-	ASSERT_EQ(client->connect_to_host("example.com"), OK);
+	ASSERT_EQ(client->connect_to_host("example.com", -1, Ref<TLSOptions>()), OK);
 	EXPECT_EQ(client->get_status(), HTTPClient::STATUS_RESOLVING);
 	const std::string agent = http_test_user_agent();
 
@@ -322,10 +322,10 @@ TEST_F(HTTPClientTest, RequestBytesComparedWhole) {
 
 	// Through an HTTP proxy the target is the absolute URL, its port always written.
 	client->set_http_proxy("127.0.0.1", HTTPTestServer::closed_port());
-	ASSERT_EQ(client->connect_to_host("example.com", 8080), OK);
+	ASSERT_EQ(client->connect_to_host("example.com", 8080, Ref<TLSOptions>()), OK);
 	EXPECT_EQ(composed(HTTPClient::METHOD_GET, "/a", Vector<String>()),
 			"GET http://example.com:8080/a HTTP/1.1\r\nHost: example.com:8080\r\n" + agent + "Accept: */*\r\n\r\n");
-	ASSERT_EQ(client->connect_to_host("example.com"), OK);
+	ASSERT_EQ(client->connect_to_host("example.com", -1, Ref<TLSOptions>()), OK);
 	EXPECT_EQ(composed(HTTPClient::METHOD_GET, "/a", Vector<String>()),
 			"GET http://example.com:80/a HTTP/1.1\r\nHost: example.com\r\n" + agent + "Accept: */*\r\n\r\n");
 
@@ -333,7 +333,7 @@ TEST_F(HTTPClientTest, RequestBytesComparedWhole) {
 	for (const std::pair<const char *, int> &clear : { std::pair<const char *, int>("", 3128), { "proxy.test", -1 } }) {
 		client->set_http_proxy("127.0.0.1", 3128);
 		client->set_http_proxy(clear.first, clear.second);
-		ASSERT_EQ(client->connect_to_host("example.com"), OK);
+		ASSERT_EQ(client->connect_to_host("example.com", -1, Ref<TLSOptions>()), OK);
 		EXPECT_EQ(client->get_status(), HTTPClient::STATUS_RESOLVING) << "dials the host itself";
 		EXPECT_TRUE(http_test_starts_with(composed(HTTPClient::METHOD_GET, "/a", Vector<String>()), "GET /a HTTP/1.1\r\nH"));
 	}
@@ -341,7 +341,7 @@ TEST_F(HTTPClientTest, RequestBytesComparedWhole) {
 
 TEST_F(HTTPClientTest, BoundRequestSendsTheBodyAsUTF8) {
 	TestOS os;
-	ASSERT_EQ(client->connect_to_host("127.0.0.1", HTTPTestServer::closed_port()), OK);
+	ASSERT_EQ(client->connect_to_host("127.0.0.1", HTTPTestServer::closed_port(), Ref<TLSOptions>()), OK);
 	Ref<StreamPeerBuffer> wire;
 	wire.instantiate();
 	client->set_connection(wire);
@@ -425,7 +425,7 @@ TEST_F(HTTPClientTest, RequestChecks) {
 TEST_F(HTTPClientTest, ConnectChecksSchemesOptionsAndHosts) {
 	{
 		ErrorCapture errors;
-		EXPECT_EQ(client->connect_to_host("https://example.com"), ERR_UNAVAILABLE);
+		EXPECT_EQ(client->connect_to_host("https://example.com", -1, Ref<TLSOptions>()), ERR_UNAVAILABLE);
 		ASSERT_EQ(errors.count(), 1u);
 		EXPECT_EQ(errors.last().error,
 				"Condition \"tls_options.is_valid() && !StreamPeerTLS::is_available()\" is true. Returning: ERR_UNAVAILABLE");
@@ -435,10 +435,10 @@ TEST_F(HTTPClientTest, ConnectChecksSchemesOptionsAndHosts) {
 	}
 	{
 		ErrorCapture errors;
-		EXPECT_EQ(client->connect_to_host("abc"), ERR_INVALID_PARAMETER);
+		EXPECT_EQ(client->connect_to_host("abc", -1, Ref<TLSOptions>()), ERR_INVALID_PARAMETER);
 		EXPECT_TRUE(errors.has_error(
 				"Condition \"conn_host.length() < HOST_MIN_LEN\" is true. Returning: ERR_INVALID_PARAMETER", "connect_to_host"));
-		EXPECT_EQ(client->connect_to_host("exa\r\nmple.com"), ERR_INVALID_PARAMETER);
+		EXPECT_EQ(client->connect_to_host("exa\r\nmple.com", -1, Ref<TLSOptions>()), ERR_INVALID_PARAMETER);
 		EXPECT_EQ(errors.last().message,
 				"Invalid HTTP host: String must not contain a line break, but was: 'exa\\r\\nmple.com'.");
 	}
@@ -460,7 +460,7 @@ TEST_F(HTTPClientTest, ConnectChecksSchemesOptionsAndHosts) {
 	tls->poll();
 
 	// The secure prefix in any case, without options: default client options, port 443.
-	ASSERT_EQ(client->connect_to_host("HTTPS://example.com"), OK);
+	ASSERT_EQ(client->connect_to_host("HTTPS://example.com", -1, Ref<TLSOptions>()), OK);
 	{
 		ErrorCapture errors;
 		client->set_connection(wire);
@@ -473,7 +473,7 @@ TEST_F(HTTPClientTest, ConnectChecksSchemesOptionsAndHosts) {
 	EXPECT_NE(http_test_text(wire->get_data_array()).find("\r\nHost: example.com\r\n"), std::string::npos);
 
 	// An explicit port stays.
-	ASSERT_EQ(client->connect_to_host("https://example.com", 8443), OK);
+	ASSERT_EQ(client->connect_to_host("https://example.com", 8443, Ref<TLSOptions>()), OK);
 	wire->clear();
 	client->set_connection(tls);
 	ASSERT_EQ(client->request(HTTPClient::METHOD_GET, "/", Vector<String>(), nullptr, 0), OK);
@@ -492,7 +492,7 @@ TEST_F(HTTPClientTest, ResolvesAndTriesEachAddress) {
 	});
 	// Nothing listens on the first loopback address at the server's port.
 	ip->table["multi.test"] = { "127.0.0.2", "127.0.0.1" };
-	ASSERT_EQ(client->connect_to_host("multi.test", server.get_port()), OK);
+	ASSERT_EQ(client->connect_to_host("multi.test", server.get_port(), Ref<TLSOptions>()), OK);
 	EXPECT_EQ(client->get_status(), HTTPClient::STATUS_RESOLVING);
 	EXPECT_EQ(poll_while(HTTPClient::STATUS_RESOLVING), HTTPClient::STATUS_CONNECTING);
 	EXPECT_EQ(poll_while(HTTPClient::STATUS_CONNECTING), HTTPClient::STATUS_CONNECTED);
@@ -501,12 +501,12 @@ TEST_F(HTTPClientTest, ResolvesAndTriesEachAddress) {
 	EXPECT_EQ(client->get_response_code(), 204);
 
 	Error last = OK;
-	ASSERT_EQ(client->connect_to_host("unknown.test"), OK);
+	ASSERT_EQ(client->connect_to_host("unknown.test", -1, Ref<TLSOptions>()), OK);
 	EXPECT_EQ(poll_while(HTTPClient::STATUS_RESOLVING, &last), HTTPClient::STATUS_CANT_RESOLVE);
 	EXPECT_EQ(last, ERR_CANT_RESOLVE);
 	EXPECT_EQ(client->poll(), ERR_CANT_RESOLVE);
 
-	ASSERT_EQ(client->connect_to_host("127.0.0.1", HTTPTestServer::closed_port()), OK);
+	ASSERT_EQ(client->connect_to_host("127.0.0.1", HTTPTestServer::closed_port(), Ref<TLSOptions>()), OK);
 	EXPECT_EQ(poll_while(HTTPClient::STATUS_CONNECTING, &last), HTTPClient::STATUS_CANT_CONNECT);
 	EXPECT_EQ(last, ERR_CANT_CONNECT);
 	EXPECT_EQ(client->poll(), ERR_CANT_CONNECT);
