@@ -357,8 +357,12 @@ Error HTTPClientTCP::poll() {
 				return ERR_CONNECTION_ERROR;
 			}
 			return OK;
-		case STATUS_REQUESTING:
-			return _poll_requesting();
+		case STATUS_REQUESTING: {
+			String failure;
+			const Error err = _poll_requesting(failure);
+			FAIL_COND_V_MSG(!failure.is_empty(), err, failure);
+			return err;
+		}
 		case STATUS_CONNECTION_ERROR:
 		case STATUS_TLS_HANDSHAKE_ERROR:
 			return ERR_CONNECTION_ERROR;
@@ -479,7 +483,7 @@ bool HTTPClientTCP::_is_connection_alive() {
 	return connection.is_valid();
 }
 
-Error HTTPClientTCP::_poll_requesting() {
+Error HTTPClientTCP::_poll_requesting(String &r_failure) {
 	const int32_t left = outgoing_request->get_available_bytes();
 	if (left > 0) {
 		const int32_t position = outgoing_request->get_position();
@@ -518,17 +522,18 @@ Error HTTPClientTCP::_poll_requesting() {
 		}
 		header_bytes.push_back(byte);
 		if (http_client_tcp_ends_with(header_bytes, "\n\n", 2) || http_client_tcp_ends_with(header_bytes, "\r\n\r\n", 4)) {
-			return _parse_header();
+			return _parse_header(r_failure);
 		}
 		if (header_bytes.size() >= HEADER_BYTES_MAX) {
 			close();
 			status = STATUS_CONNECTION_ERROR;
-			FAIL_FUNC_V_MSG(ERR_CONNECTION_ERROR, vformat("HTTP response header is larger than %d bytes.", HEADER_BYTES_MAX));
+			r_failure = vformat("HTTP response header is larger than %d bytes.", HEADER_BYTES_MAX);
+			return ERR_CONNECTION_ERROR;
 		}
 	}
 }
 
-Error HTTPClientTCP::_parse_header() {
+Error HTTPClientTCP::_parse_header(String &r_failure) {
 	header_bytes.push_back(0);
 	String text;
 	text.append_utf8(reinterpret_cast<const char *>(header_bytes.ptr()));
@@ -574,7 +579,8 @@ Error HTTPClientTCP::_parse_header() {
 	if (malformed_length) {
 		close();
 		status = STATUS_CONNECTION_ERROR;
-		FAIL_FUNC_V_MSG(ERR_CONNECTION_ERROR, "HTTP Invalid Content-Length");
+		r_failure = "HTTP Invalid Content-Length";
+		return ERR_CONNECTION_ERROR;
 	}
 
 	if (is_head_request) {
@@ -646,7 +652,7 @@ Error HTTPClientTCP::_read_http_data(uint8_t *p_buffer, int p_size, int &r_recei
 	return OK;
 }
 
-Vector<uint8_t> HTTPClientTCP::_read_chunked_body(Error &r_err) {
+Vector<uint8_t> HTTPClientTCP::_read_chunked_body(Error &r_err, const char *&r_failure) {
 	Vector<uint8_t> result;
 	while (true) {
 		if (in_chunk_trailer) {
@@ -658,8 +664,8 @@ Vector<uint8_t> HTTPClientTCP::_read_chunked_body(Error &r_err) {
 			}
 			chunk_buffer.push_back(byte);
 			if (chunk_buffer.size() > HEADER_BYTES_MAX) {
-				status = STATUS_CONNECTION_ERROR;
-				FAIL_FUNC_V_MSG(Vector<uint8_t>(), "HTTP Chunk trailer too long");
+				r_failure = "HTTP Chunk trailer too long";
+				return Vector<uint8_t>();
 			}
 			if (http_client_tcp_ends_with(chunk_buffer, "\r\n", 2)) {
 				const bool body_over = chunk_buffer.size() == 2;
@@ -682,21 +688,21 @@ Vector<uint8_t> HTTPClientTCP::_read_chunked_body(Error &r_err) {
 			}
 			chunk_buffer.push_back(byte);
 			if (chunk_buffer.size() > CHUNK_SIZE_LINE_MAX) {
-				status = STATUS_CONNECTION_ERROR;
-				FAIL_FUNC_V_MSG(Vector<uint8_t>(), "HTTP Invalid chunk hex len");
+				r_failure = "HTTP Invalid chunk hex len";
+				return Vector<uint8_t>();
 			}
 			if (chunk_buffer.size() > 2 && http_client_tcp_ends_with(chunk_buffer, "\r\n", 2)) {
 				int64_t size = 0;
 				for (int64_t i = 0; i < chunk_buffer.size() - 2; i++) {
 					const int digit = http_client_tcp_hex_digit(chunk_buffer[i]);
 					if (digit < 0) {
-						status = STATUS_CONNECTION_ERROR;
-						FAIL_FUNC_V_MSG(Vector<uint8_t>(), "HTTP Chunk len not in hex!!");
+						r_failure = "HTTP Chunk len not in hex!!";
+						return Vector<uint8_t>();
 					}
 					size = size * 16 + digit;
 					if (size > CHUNK_SIZE_MAX) {
-						status = STATUS_CONNECTION_ERROR;
-						FAIL_FUNC_V_MSG(Vector<uint8_t>(), "HTTP Chunk too big!! >16mb");
+						r_failure = "HTTP Chunk too big!! >16mb";
+						return Vector<uint8_t>();
 					}
 				}
 				chunk_buffer.resize(0);
@@ -717,8 +723,8 @@ Vector<uint8_t> HTTPClientTCP::_read_chunked_body(Error &r_err) {
 			chunk_remaining -= received;
 			if (chunk_remaining == 0) {
 				if (!http_client_tcp_ends_with(chunk_buffer, "\r\n", 2)) {
-					status = STATUS_CONNECTION_ERROR;
-					FAIL_FUNC_V_MSG(Vector<uint8_t>(), "HTTP Invalid chunk terminator (not \\r\\n)");
+					r_failure = "HTTP Invalid chunk terminator (not \\r\\n)";
+					return Vector<uint8_t>();
 				}
 				result = chunk_buffer;
 				result.resize(result.size() - 2);
@@ -761,7 +767,13 @@ Vector<uint8_t> HTTPClientTCP::read_response_body_chunk() {
 	FAIL_COND_V(status != STATUS_BODY, Vector<uint8_t>());
 
 	Error err = OK;
-	const Vector<uint8_t> result = response_chunked ? _read_chunked_body(err) : _read_plain_body(err);
+	const char *failure = nullptr;
+	const Vector<uint8_t> result = response_chunked ? _read_chunked_body(err, failure) : _read_plain_body(err);
+	if (failure != nullptr) {
+		// A malformed chunk leaves the connection open but unusable until it is closed or replaced.
+		status = STATUS_CONNECTION_ERROR;
+		FAIL_FUNC_V_MSG(Vector<uint8_t>(), failure);
+	}
 	if (err != OK) {
 		close();
 		status = err == ERR_FILE_EOF ? STATUS_DISCONNECTED : STATUS_CONNECTION_ERROR;

@@ -64,11 +64,12 @@ private:
 	Error _poll_connected();
 	Error _poll_tunnel();
 	Error _poll_tls_handshake();
-	Error _poll_requesting();
-	Error _parse_header();
+	Error _poll_requesting(String &r_failure);
+	Error _parse_header(String &r_failure);
 	bool _is_connection_alive();
 	Error _read_http_data(uint8_t *p_buffer, int p_size, int &r_received);
-	Vector<uint8_t> _read_chunked_body(Error &r_err);
+	// Reports nothing itself: a malformed chunk comes back as the failure text.
+	Vector<uint8_t> _read_chunked_body(Error &r_err, const char *&r_failure);
 	Vector<uint8_t> _read_plain_body(Error &r_err);
 
 public:

@@ -701,7 +701,7 @@ TEST_F(HTTPClientResponseTest, MalformedChunks) {
 		} else {
 			ASSERT_EQ(errors.count(), 1u) << c.body;
 			EXPECT_EQ(errors.last().message, c.message);
-			EXPECT_EQ(errors.last().function, "_read_chunked_body");
+			EXPECT_EQ(errors.last().function, "read_response_body_chunk");
 			EXPECT_EQ(client->get_status(), HTTPClient::STATUS_CONNECTION_ERROR);
 			EXPECT_EQ(client->poll(), ERR_CONNECTION_ERROR);
 		}
@@ -727,6 +727,7 @@ TEST_F(HTTPClientResponseTest, MalformedHeaders) {
 		EXPECT_EQ(client->get_status(), HTTPClient::STATUS_CONNECTION_ERROR) << c.message;
 		ASSERT_EQ(errors.count(), 1u) << c.message;
 		EXPECT_EQ(errors.last().message, c.message);
+		EXPECT_EQ(errors.last().function, "poll");
 		client->close();
 		server.reset();
 	}
