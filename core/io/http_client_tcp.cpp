@@ -663,7 +663,8 @@ Vector<uint8_t> HTTPClientTCP::_read_chunked_body(Error &r_err, const char *&r_f
 				break;
 			}
 			chunk_buffer.push_back(byte);
-			if (chunk_buffer.size() > HEADER_BYTES_MAX) {
+			// The trailer as a whole is bounded like a header block, so endless trailer lines end too.
+			if (++chunk_trailer_bytes > HEADER_BYTES_MAX) {
 				r_failure = "HTTP Chunk trailer too long";
 				return Vector<uint8_t>();
 			}
@@ -708,6 +709,7 @@ Vector<uint8_t> HTTPClientTCP::_read_chunked_body(Error &r_err, const char *&r_f
 				chunk_buffer.resize(0);
 				if (size == 0) {
 					in_chunk_trailer = true;
+					chunk_trailer_bytes = 0;
 					break;
 				}
 				chunk_remaining = int(size) + 2;

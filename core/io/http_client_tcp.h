@@ -46,6 +46,7 @@ private:
 	Vector<uint8_t> chunk_buffer; // The current chunk-size line, chunk data or trailer line.
 	int chunk_remaining = 0; // Data plus CR LF of the current chunk still to read; 0 on a size line.
 	bool in_chunk_trailer = false;
+	int chunk_trailer_bytes = 0; // Trailer bytes consumed so far.
 	int64_t body_length = -1;
 	int64_t body_remaining = 0;
 	bool read_to_close = false;

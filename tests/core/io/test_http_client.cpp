@@ -808,3 +808,30 @@ TEST_F(HTTPClientTest, ReadingOutsideABodyAndPollingDisconnected) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HTTPClientTest, EndlessChunkTrailerIsCut) {
+	Ref<StreamPeerBuffer> wire;
+	wire.instantiate();
+	client->set_connection(wire);
+	ASSERT_EQ(client->request(HTTPClient::METHOD_GET, "/", Vector<String>(), nullptr, 0), OK);
+	client->poll();
+	const int32_t sent = wire->get_size();
+	std::string response = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n";
+	while (response.size() < (size_t(1) << 20) + 4096) {
+		response += "X-Trailer: " + std::string(100, 'a') + "\r\n";
+	}
+	wire->put_data(reinterpret_cast<const uint8_t *>(response.data()), int32_t(response.size()));
+	wire->seek(sent);
+	client->poll();
+	ASSERT_EQ(client->get_status(), HTTPClient::STATUS_BODY);
+	EXPECT_TRUE(client->read_response_body_chunk().is_empty()) << "enters the trailer";
+	ErrorCapture errors;
+	client->read_response_body_chunk();
+	ASSERT_EQ(errors.count(), 1u);
+	EXPECT_EQ(errors.last().message, "HTTP Chunk trailer too long");
+	EXPECT_EQ(client->get_status(), HTTPClient::STATUS_CONNECTION_ERROR);
+}
+
+} // namespace
