@@ -257,6 +257,16 @@ def pe_seed(section_names):
     return bytes(data)
 
 
+HTTP_REPLIES = [
+    "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello",
+    "HTTP/1.1 200 OK\nContent-Type: text/plain\n\n",
+    "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nWiki\r\n5\r\npedia\r\n0\r\nX-Trailer: 1\r\n\r\n",
+    "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nuntil the end",
+    "HTTP/1.1 404 Not Found\r\n\r\n",
+    "HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\n",
+]
+
+
 def seeds():
     """Target name to list of (file name, bytes)."""
     encoded = [encode(v) for v in VALUES]
@@ -318,6 +328,9 @@ def seeds():
         "fuzz_pack_zip": [("archive_0", b"\x00" + zip_archive()), ("archive_1", b"\x07" + zip_archive())],
         "fuzz_pe_pack_offset": [("with_pck", pe_seed([b".text", b".data", b"pck"])),
                                 ("without_pck", pe_seed([b".text", b"pckx"]))],
+        # First byte: bit 0 blocking reads, bit 1 a HEAD request, bit 2 the smallest body pieces.
+        "fuzz_http_response": [(f"reply_{i}_{mode}", bytes([mode]) + t.encode())
+                               for i, t in enumerate(HTTP_REPLIES) for mode in (0, 5)],
         "fuzz_b64_decode": [("padded_1", b"Zm9vYg=="), ("padded_2", b"Zm9vYmE="), ("whole", b"Zm9vYmFy"),
                             ("payload", base64.b64encode(PAYLOAD))],
         # "OVIM", the carried format's length and name, then the target's raw data: width, height, pixels.

@@ -1,5 +1,6 @@
 #include "core/io/stream_peer_registration.h"
 
+#include "core/io/http_client.h"
 #include "core/io/ip.h"
 #include "core/io/net_socket.h"
 #include "core/io/socket_server.h"
@@ -37,4 +38,5 @@ void register_network_classes() {
 	ClassDB::register_class<UDSServer>();
 	ClassDB::register_class<PacketPeerUDP>();
 	ClassDB::register_class<UDPServer>();
+	ClassDB::register_custom_instance_class<HTTPClient>();
 }
