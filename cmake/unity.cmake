@@ -8,9 +8,10 @@
 # orvel_unity_exclude(path "reason").
 
 option(ORVEL_UNITY "Compile the sources of each folder in unity batches" ON)
-# Eight still leaves several batches per large folder for parallel builds; other sizes are not
-# measured yet.
-set(ORVEL_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch (0: one batch per folder)")
+# Sixteen measured best for the engine library: about a tenth less compile time than eight, while
+# thirty-two costs more than eight (the optimiser's work grows faster than the batch), and the large
+# folders still give two cores several batches each.
+set(ORVEL_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch (0: one batch per folder)")
 
 # Leaves one source (path from the repository root) out of every batch, with the reason why.
 function(orvel_unity_exclude path reason)
