@@ -42,3 +42,11 @@ constexpr AudioFrame operator*(float p_scale, const AudioFrame &p_frame) {
 }
 
 static_assert(sizeof(AudioFrame) == 8, "AudioFrame is the native structure \"float left;float right\".");
+
+// The type name extensions see for frame-buffer pointers.
+template <class T>
+struct NativePointeeName;
+template <>
+struct NativePointeeName<AudioFrame> {
+	static const char *name() { return "AudioFrame"; }
+};
