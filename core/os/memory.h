@@ -47,13 +47,6 @@ inline uint64_t *memory_element_count_word(void *p_block) {
 	return reinterpret_cast<uint64_t *>(static_cast<uint8_t *>(p_block) - MEMORY_ELEMENT_COUNT_OFFSET);
 }
 
-// The engine allocator as a template argument, for containers that take their node allocator as one.
-class DefaultAllocator {
-public:
-	static void *alloc(size_t p_bytes) { return alloc_static(p_bytes, false); }
-	static void free(void *p_ptr) { free_static(p_ptr, false); }
-};
-
 #define memalloc(m_size) alloc_static(m_size)
 #define memalloc_cleared(m_size) alloc_static_cleared(m_size)
 #define memrealloc(m_mem, m_size) realloc_static(m_mem, m_size)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/os/memory.h"
+#include "core/os/default_allocator.h"
 
 #include <atomic>
 #include <cstdint>
