@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+class Variant;
+struct PropertyInfo;
+
 // The front end of the shading language: token kinds and the tokenizer, the syntax tree the parser
 // builds, and the recording of the first error of a parse. One object is used by one thread at a time
 // and owns every node it allocated until its next clear or its destruction.
@@ -715,6 +718,26 @@ public:
 	static String get_uniform_hint_name(ShaderNode::Uniform::Hint p_hint);
 	static String get_texture_filter_name(TextureFilter p_filter);
 	static String get_texture_repeat_name(TextureRepeat p_repeat);
+
+	// Facts per data type and conversions of constant values into engine values.
+	static uint32_t get_datatype_size(DataType p_type);
+	static uint32_t get_component_count(DataType p_type);
+	static int get_datatype_cardinality(DataType p_type);
+	static DataType get_scalar_datatype(DataType p_type);
+	static bool is_scalar_datatype(DataType p_type);
+	static bool is_float_datatype(DataType p_type);
+	static bool is_sampler_datatype(DataType p_type);
+	static bool is_color_hint(ShaderNode::Uniform::Hint p_hint);
+	static bool is_operator_token(TokenType p_type);
+	static bool is_assign_operator_token(TokenType p_type);
+	static bool is_hint_token(TokenType p_type);
+	static bool is_flow_keyword(const String &p_keyword);
+	static bool convert_constant_to_type(const ConstantNode *p_constant, DataType p_to, Scalar *r_out = nullptr);
+	static Variant constant_values_to_variant(const Vector<Scalar> &p_values, DataType p_type, int p_array_size,
+			ShaderNode::Uniform::Hint p_hint = ShaderNode::Uniform::HINT_NONE);
+	static Variant default_value_of_datatype(DataType p_type, int p_array_size,
+			ShaderNode::Uniform::Hint p_hint = ShaderNode::Uniform::HINT_NONE);
+	static PropertyInfo uniform_property_info(const ShaderNode::Uniform &p_uniform);
 
 	static String get_token_text(const Token &p_token);
 	static String get_operator_text(Operator p_op);
