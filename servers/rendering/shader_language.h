@@ -712,6 +712,44 @@ public:
 	// The keywords in recognition order and one end entry whose text is null.
 	static const Keyword keyword_table[KEYWORD_COUNT + 1];
 
+	// The built-in functions and type constructors. A call matches the first fitting row, so the
+	// order of the rows is part of the language.
+	static constexpr int MAX_ARGS = 5;
+	struct BuiltinFunctionEntry {
+		const char *name; // Null in the end row.
+		DataType return_type;
+		DataType argument_types[MAX_ARGS]; // TYPE_VOID after the last argument.
+		const char *argument_names[MAX_ARGS]; // Null after the last named argument.
+		FunctionTag tag;
+		bool high_end_only;
+	};
+	static constexpr int BUILTIN_FUNCTION_COUNT = 751;
+	static const BuiltinFunctionEntry builtin_function_table[BUILTIN_FUNCTION_COUNT + 1];
+
+	// Arguments that receive results, so a call must pass something assignable there.
+	struct BuiltinOutArgument {
+		static constexpr int MAX_ARGS = 2;
+		const char *name; // Null in the end row.
+		int arguments[MAX_ARGS]; // -1 when unused.
+	};
+	static const BuiltinOutArgument builtin_out_arguments[];
+
+	// Arguments that must be integer constants within a range.
+	struct BuiltinConstArgument {
+		const char *name; // Null in the end row.
+		int arg;
+		int min;
+		int max;
+	};
+	static const BuiltinConstArgument builtin_const_arguments[];
+
+	// Built-ins that exist only for fragment processing; the list ends with a null name.
+	static const char *const fragment_only_functions[];
+
+	// Append the keywords and built-in names (or the built-in names alone) to r_list, each once.
+	static void list_keywords(List<String> *r_list);
+	static void list_builtin_function_names(List<String> *r_list);
+
 	static String get_precision_name(DataPrecision p_type);
 	static String get_interpolation_name(DataInterpolation p_interpolation);
 	static String get_datatype_name(DataType p_type);

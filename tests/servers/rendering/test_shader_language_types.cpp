@@ -184,3 +184,97 @@ TEST(ShaderTypes, UniformPropertyDescriptions) {
 	enumerated.hint_enum_names.push_back("B");
 	EXPECT_EQ(shader_types_text(SLT::uniform_property_info(enumerated).hint_string), "A,B");
 }
+
+namespace {
+
+int shader_builtin_rows_named(const char *p_name) {
+	int count = 0;
+	for (int i = 0; SLT::builtin_function_table[i].name != nullptr; i++) {
+		count += String(SLT::builtin_function_table[i].name) == p_name ? 1 : 0;
+	}
+	return count;
+}
+
+} // namespace
+
+TEST(ShaderBuiltins, FunctionTableRowsAndSideTables) {
+	int rows = 0;
+	int high_end = 0;
+	while (SLT::builtin_function_table[rows].name != nullptr) {
+		high_end += SLT::builtin_function_table[rows].high_end_only ? 1 : 0;
+		rows++;
+	}
+	EXPECT_EQ(rows, 751);
+	EXPECT_EQ(high_end, 134);
+	EXPECT_EQ(SLT::builtin_function_table[751].return_type, SLT::TYPE_VOID);
+
+	const SLT::BuiltinFunctionEntry &first = SLT::builtin_function_table[0];
+	EXPECT_STREQ(first.name, "bvec2");
+	EXPECT_EQ(first.return_type, SLT::TYPE_BVEC2);
+	EXPECT_EQ(first.argument_types[0], SLT::TYPE_BOOL);
+	EXPECT_EQ(first.argument_types[1], SLT::TYPE_VOID);
+	EXPECT_STREQ(first.argument_names[0], "");
+	EXPECT_STREQ(SLT::builtin_function_table[56].name, "mat2");
+	EXPECT_EQ(SLT::builtin_function_table[56].argument_types[1], SLT::TYPE_VEC2);
+	EXPECT_EQ(SLT::builtin_function_table[126].argument_types[0], SLT::TYPE_MAT3);
+	EXPECT_STREQ(SLT::builtin_function_table[664].name, "length");
+	EXPECT_EQ(SLT::builtin_function_table[664].tag, SLT::TAG_ARRAY);
+	EXPECT_EQ(SLT::builtin_function_table[664].return_type, SLT::TYPE_INT);
+	EXPECT_STREQ(SLT::builtin_function_table[750].name, "frexp");
+	EXPECT_EQ(SLT::builtin_function_table[750].argument_types[1], SLT::TYPE_IVEC4);
+	EXPECT_TRUE(SLT::builtin_function_table[750].high_end_only);
+
+	struct Count {
+		const char *name;
+		int rows;
+	};
+	for (const Count &c : { Count{ "min", 21 }, Count{ "texture", 24 }, Count{ "length", 5 }, Count{ "equal", 12 },
+				 Count{ "textureGather", 14 }, Count{ "mod", 7 }, Count{ "vec4", 12 } }) {
+		EXPECT_EQ(shader_builtin_rows_named(c.name), c.rows) << c.name;
+	}
+
+	int out_rows = 0;
+	while (SLT::builtin_out_arguments[out_rows].name != nullptr) {
+		out_rows++;
+	}
+	EXPECT_EQ(out_rows, 7);
+	EXPECT_STREQ(SLT::builtin_const_arguments[0].name, "textureGather");
+	EXPECT_EQ(SLT::builtin_const_arguments[0].arg, 2);
+	EXPECT_EQ(SLT::builtin_const_arguments[0].max, 3);
+	EXPECT_EQ(SLT::builtin_const_arguments[1].name, nullptr);
+
+	bool query_levels = false;
+	int fragment_only = 0;
+	for (; SLT::fragment_only_functions[fragment_only] != nullptr; fragment_only++) {
+		query_levels |= String(SLT::fragment_only_functions[fragment_only]) == "textureQueryLevels";
+	}
+	EXPECT_EQ(fragment_only, 10);
+	EXPECT_FALSE(query_levels);
+}
+
+TEST(ShaderBuiltins, KeywordAndNameListsAppendEachNameOnce) {
+	List<String> names;
+	names.push_back("existing");
+	names.push_back("sin");
+	SLT::list_builtin_function_names(&names);
+	EXPECT_EQ(names.size(), 2 + 127);
+	EXPECT_EQ(shader_types_text(names.front()->get()), "existing");
+
+	List<String> keywords;
+	keywords.push_back("first");
+	SLT::list_keywords(&keywords);
+	HashSet<String> seen;
+	int count = 0;
+	for (const List<String>::Element *e = keywords.front(); e != nullptr; e = e->next()) {
+		const String &k = e->get();
+		if (count > 0) {
+			EXPECT_FALSE(seen.has(k)) << shader_types_text(k);
+		}
+		seen.insert(k);
+		count++;
+	}
+	// 95 keywords and 127 names, of which "int", "float" and the other constructor names are keywords too.
+	EXPECT_EQ(shader_types_text(keywords.front()->next()->get()), "true");
+	EXPECT_TRUE(seen.has("fwidthFine"));
+	EXPECT_TRUE(seen.has("repeat_disable"));
+}
