@@ -317,7 +317,7 @@ bool main_apply_flag(const String &p_option, OS *p_os) {
 	} else if (p_option == "-q" || p_option == "--quiet") {
 		quiet_stdout = true;
 	} else if (p_option == "--no-header") {
-		engine->set_print_header(false);
+		Engine::get_singleton()->set_print_header(false);
 	} else if (p_option == "--quit") {
 		quit_after = 1;
 	} else if (p_option == "--headless") {
@@ -347,9 +347,9 @@ bool main_apply_flag(const String &p_option, OS *p_os) {
 	} else if (p_option == "--gpu-profile") {
 		print_gpu_profile = true;
 	} else if (p_option == "--gpu-validation") {
-		engine->set_use_validation_layers(true);
+		Engine::get_singleton()->set_use_validation_layers(true);
 	} else if (p_option == "--generate-spirv-debug-info") {
-		engine->set_generate_spirv_debug_info(true);
+		Engine::get_singleton()->set_generate_spirv_debug_info(true);
 	} else if (p_option == "--disable-vsync") {
 		disable_vsync = true;
 	} else if (p_option == "--disable-render-loop") {
@@ -473,7 +473,7 @@ MainArgumentOutcome main_apply_valued(const String &p_option, const String &p_va
 	} else if (p_option == "--rendering-driver") {
 		rendering_driver = p_value;
 	} else if (p_option == "--gpu-index") {
-		engine->set_gpu_index(main_to_int32(p_value));
+		Engine::get_singleton()->set_gpu_index(main_to_int32(p_value));
 	} else if (p_option == "--text-driver") {
 		text_driver = p_value;
 	} else if (p_option == "--tablet-driver") {
@@ -481,7 +481,7 @@ MainArgumentOutcome main_apply_valued(const String &p_option, const String &p_va
 	} else if (p_option == "--log-file") {
 		log_file = p_value;
 	} else if (p_option == "--write-movie") {
-		engine->set_write_movie_path(p_value);
+		Engine::get_singleton()->set_write_movie_path(p_value);
 		if (fixed_fps == -1) {
 			fixed_fps = 60;
 		}
@@ -501,7 +501,7 @@ MainArgumentOutcome main_apply_valued(const String &p_option, const String &p_va
 			p_os->print("<window_id> argument for --wid <window_id> must be different then 0.\n");
 			return MAIN_ARGUMENT_INVALID;
 		}
-		engine->set_embedded_in_editor(true);
+		Engine::get_singleton()->set_embedded_in_editor(true);
 	} else if (p_option == "--accessibility") {
 		static const char *const modes[] = { "auto", "always", "disabled" };
 		for (int32_t i = 0; i < 3; i++) {
@@ -523,7 +523,7 @@ MainArgumentOutcome main_apply_valued(const String &p_option, const String &p_va
 		// A negative delay would reach the engine's unsigned delay as a huge one.
 		frame_delay = std::max(0, main_to_int32(p_value));
 	} else if (p_option == "--time-scale") {
-		engine->set_time_scale(p_value.to_float());
+		Engine::get_singleton()->set_time_scale(p_value.to_float());
 	} else if (p_option == "--fixed-fps") {
 		// Below 1 the frame timer would divide by zero: no fixed rate then.
 		const int32_t fps = main_to_int32(p_value);
