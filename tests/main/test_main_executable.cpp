@@ -21,8 +21,10 @@ struct OrvelRun {
 	int exit_code = -1;
 };
 
-// A project folder with the executable beside it (the executable finds its project through its own
-// path, so a symbolic link would not do), its own user folders, and a way to run it.
+// A project folder with the executable beside it (it finds its project through its own path, so a
+// symbolic link would not do), its own user folders, and a way to run it. Under the sanitizers a
+// run that leaves anything behind exits with the leak checker's code, so every exit-code check also
+// checks the clean-up.
 class StagedProject {
 public:
 	std::filesystem::path folder;
@@ -43,7 +45,7 @@ public:
 
 	OrvelRun run(const std::vector<std::string> &p_args) const {
 		std::string command = "cd '" + folder.string() + "' && APPDATA='" + (folder / "appdata").string() +
-				"' ASAN_OPTIONS=detect_leaks=0 ./orvel";
+				"' ./orvel";
 		for (const std::string &arg : p_args) {
 			command += " '" + arg + "'";
 		}
