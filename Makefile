@@ -5,7 +5,11 @@ run:
 	@tools/setup.sh run
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release
-	@./build/release/orvel
+	@# The executable finds its project beside itself: the sample is staged next to a hard link.
+	@rm -rf build/release/sample && mkdir -p build/release/sample
+	@cp -r samples/hello/. build/release/sample/
+	@ln -f build/release/orvel build/release/sample/orvel
+	@cd build/release/sample && ./orvel --headless --quit-after 60
 
 test:
 	@tools/setup.sh test
