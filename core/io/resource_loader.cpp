@@ -1049,6 +1049,8 @@ void ResourceLoader::_run_load_task(void *p_task) {
 	if (task.resource.is_valid()) {
 		task.result_seen = true;
 	}
+	// Read under the lock: another run of the same task writes the flag too.
+	const bool second_run = task.result_seen;
 	task.resource = res;
 	task.progress = 1.0f;
 	task.error = error;
@@ -1062,7 +1064,7 @@ void ResourceLoader::_run_load_task(void *p_task) {
 			Ref<Resource> cached = ResourceCache::get_ref(task.local_path);
 			// A second run of a taken-over load waits for the first run's resource to enter the cache;
 			// once the first run has completed without caching, this run's resource stands.
-			while (task.result_seen && cached.is_null()) {
+			while (second_run && cached.is_null()) {
 				resource_loader_lock();
 				const bool first_run_completed = task.status != THREAD_LOAD_IN_PROGRESS;
 				resource_loader_unlock();

@@ -287,7 +287,7 @@ TEST_F(ResourceLoadTaskTest, PoolThreadsLoadingEachOtherTakeOverAtTheSmallestInd
 	ASSERT_EQ(ResourceLoader::load_threaded_request("res://b.job", "", true), OK);
 	const Ref<Resource> a = ResourceLoader::load_threaded_get("res://a.job");
 	const Ref<Resource> b = ResourceLoader::load_threaded_get("res://b.job");
-	os.set_stdout_verbose(false);
+	// Verbose stays on until the fixture's shut-down: a pool run may still print its completion.
 	EXPECT_TRUE(a.is_valid());
 	EXPECT_TRUE(b.is_valid());
 
@@ -428,6 +428,8 @@ TEST_F(ResourceLoadTaskTest, ShutdownFailsQueuedAndRunningTasksAndStartsAfresh) 
 }
 
 TEST_F(ResourceLoadTaskTest, EachRequestNeedsItsOwnGet) {
+	// Set before any load: pool runs read the flag while they finish.
+	os.set_stdout_verbose(true);
 	job_giving("res://twice.job", "twice");
 	ASSERT_EQ(ResourceLoader::load_threaded_request("res://twice.job"), OK);
 	ASSERT_EQ(ResourceLoader::load_threaded_request("res://twice.job"), OK);
@@ -436,13 +438,11 @@ TEST_F(ResourceLoadTaskTest, EachRequestNeedsItsOwnGet) {
 	EXPECT_EQ(ResourceLoader::load_threaded_get("res://twice.job"), first);
 	EXPECT_EQ(loader->read_count("res://twice.job"), 1);
 
-	os.set_stdout_verbose(true);
 	TaskPrintedLines printed;
 	Error error = OK;
 	EXPECT_TRUE(ResourceLoader::load_threaded_get("res://twice.job", &error).is_null());
 	EXPECT_EQ(error, ERR_INVALID_PARAMETER);
 	EXPECT_EQ(ResourceLoader::load_threaded_get_status("res://twice.job"), ResourceLoader::THREAD_LOAD_INVALID_RESOURCE);
-	os.set_stdout_verbose(false);
 	EXPECT_EQ(printed.starting_with("load_threaded_get(): No threaded load for resource path 'res://twice.job' has been "
 									"initiated or its result has already been collected.")
 					  .size(),
