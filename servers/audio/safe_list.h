@@ -36,7 +36,8 @@ private:
 	std::atomic<uint32_t> reader_count{ 0 }; // Live cursors.
 
 public:
-	// A cursor; while it lives, no erased node of its list is reclaimed.
+	// A cursor; while it lives, no erased node of its list is reclaimed. The end cursor points at
+	// nothing, so it holds no count: comparing against end() in a loop costs no atomic operation.
 	class Iterator {
 		friend class SafeList;
 
@@ -45,22 +46,34 @@ public:
 
 		Iterator(SafeListNode *p_cursor, SafeList *p_list) :
 				cursor(p_cursor), list(p_list) {
-			list->reader_count++;
+			retain();
+		}
+		void retain() {
+			if (list != nullptr) {
+				list->reader_count++;
+			}
+		}
+		void release() {
+			if (list != nullptr) {
+				list->reader_count--;
+			}
 		}
 
 	public:
 		Iterator(const Iterator &p_other) :
 				cursor(p_other.cursor), list(p_other.list) {
-			list->reader_count++;
+			retain();
 		}
 		Iterator &operator=(const Iterator &p_other) {
-			p_other.list->reader_count++;
-			list->reader_count--;
+			if (p_other.list != nullptr) {
+				p_other.list->reader_count++;
+			}
+			release();
 			cursor = p_other.cursor;
 			list = p_other.list;
 			return *this;
 		}
-		~Iterator() { list->reader_count--; }
+		~Iterator() { release(); }
 
 		T &operator*() { return cursor->value; }
 		Iterator &operator++() {
@@ -77,7 +90,7 @@ public:
 		it.cursor = head.load();
 		return it;
 	}
-	Iterator end() { return Iterator(nullptr, this); }
+	Iterator end() { return Iterator(nullptr, nullptr); }
 
 	// Adds the value as the new first element.
 	void insert(const T &p_value) {

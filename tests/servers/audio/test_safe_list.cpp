@@ -123,6 +123,24 @@ TEST_F(SafeListTest, CursorOnAnErasedNodeAdvancesToItsFollower) {
 	EXPECT_EQ(SafeListCountingAllocator::live(), 1u);
 }
 
+TEST_F(SafeListTest, EndCursorsDoNotHoldBackReclaimingButCopiesOfRealCursorsDo) {
+	CountedList list;
+	list.insert(&a);
+	list.insert(&b);
+	CountedList::Iterator at_end = list.end();
+	CountedList::Iterator copied = at_end;
+	list.erase(&b, record_deletion());
+	EXPECT_TRUE(list.try_reclaim()) << "cursors at the end point at nothing";
+	EXPECT_EQ(deleted, (std::vector<int>{ 2 }));
+
+	copied = list.begin(); // Now a real cursor, on a.
+	list.erase(&a, record_deletion());
+	EXPECT_FALSE(list.try_reclaim());
+	copied = at_end; // Back at the end: it lets go.
+	EXPECT_TRUE(list.try_reclaim());
+	EXPECT_EQ(deleted, (std::vector<int>{ 2, 1 }));
+}
+
 TEST_F(SafeListTest, WalkerErasingItsCurrentElementContinues) {
 	CountedList list;
 	int values[5] = { 0, 1, 2, 3, 4 };
