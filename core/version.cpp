@@ -37,3 +37,13 @@ Dictionary make_version_info(const VersionFields &p_version) {
 	info["string"] = text;
 	return info;
 }
+
+String get_full_version_text() {
+	String version = String::num_int64(ORVEL_VERSION_MAJOR) + "." + String::num_int64(ORVEL_VERSION_MINOR) + "." +
+			String::num_int64(ORVEL_VERSION_PATCH) + "." + ORVEL_VERSION_STATUS + "." + ORVEL_VERSION_BUILD;
+	const String hash = ORVEL_VERSION_HASH != nullptr ? String(ORVEL_VERSION_HASH) : String();
+	if (!hash.is_empty()) {
+		version += "." + hash.substr(0, 9);
+	}
+	return version;
+}

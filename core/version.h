@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class Dictionary;
+class String;
 
 // The build's version constants, and the dictionary the engine reports them in. The revision hash
 // and the time stamp come from the build configuration.
@@ -34,3 +35,7 @@ struct VersionFields {
 // "major", "minor", "patch", "hex", "status", "build", "hash" ("unknown" without one), "timestamp"
 // and "string", the readable form: "4.7.2-stable (custom_build)", without ".patch" when it is 0.
 Dictionary make_version_info(const VersionFields &p_version);
+
+// "major.minor.patch.status.build", then "." and the first nine characters of the revision hash
+// when the build has one: "4.7.2.stable.custom_build".
+String get_full_version_text();

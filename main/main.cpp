@@ -22,6 +22,8 @@
 #include "core/version.h"
 #include "main/main_state.h"
 #include "main/performance.h"
+#include "servers/audio/audio_driver.h"
+#include "servers/audio/audio_driver_manager.h"
 #include "servers/display/display_server.h"
 #include "servers/xr/xr_server.h"
 
@@ -125,11 +127,11 @@ void main_print(const String &p_text) {
 	OS::get_singleton()->print("%s", main_utf8(p_text).get_data());
 }
 
-// Stand-in: the audio driver manager's names, until audio output exists; only the dummy driver is
-// known.
 Vector<String> main_audio_driver_names() {
 	Vector<String> names;
-	names.push_back(dummy_audio_driver_name);
+	for (int i = 0; i < AudioDriverManager::get_driver_count(); i++) {
+		names.push_back(String(AudioDriverManager::get_driver(i)->get_name()));
+	}
 	return names;
 }
 
@@ -650,13 +652,7 @@ Error Main::setup_failed(Error p_error, const char *p_execpath) {
 }
 
 String Main::get_full_version_string() {
-	String version = String::num_int64(ORVEL_VERSION_MAJOR) + "." + String::num_int64(ORVEL_VERSION_MINOR) + "." +
-			String::num_int64(ORVEL_VERSION_PATCH) + "." + ORVEL_VERSION_STATUS + "." + ORVEL_VERSION_BUILD;
-	const String hash = ORVEL_VERSION_HASH != nullptr ? String(ORVEL_VERSION_HASH) : String();
-	if (!hash.is_empty()) {
-		version += "." + hash.substr(0, 9);
-	}
-	return version;
+	return get_full_version_text();
 }
 
 void Main::print_engine_header(bool p_rich) {

@@ -12,13 +12,6 @@
 #include "core/string/vformat.h"
 #include "core/version.h"
 
-// Stand-in: the engine's full version text, until the engine's version information supplies it:
-// the version number, the release status and the build name, joined by dots.
-static String http_client_tcp_version_text() {
-	return vformat("%d.%d.%d.%s.%s", ORVEL_VERSION_MAJOR, ORVEL_VERSION_MINOR, ORVEL_VERSION_PATCH,
-			ORVEL_VERSION_STATUS, ORVEL_VERSION_BUILD);
-}
-
 static String http_client_tcp_os_name() {
 	const OS *os = OS::get_singleton();
 	return os != nullptr ? os->get_name() : String();
@@ -273,7 +266,7 @@ Error HTTPClientTCP::request(Method p_method, const String &p_url, const Vector<
 		text += "Content-Length: " + String::num_int64(p_body_size) + "\r\n";
 	}
 	if (add_user_agent) {
-		text += "User-Agent: OrvelEngine/" + http_client_tcp_version_text() + " (" + http_client_tcp_os_name() + ")\r\n";
+		text += "User-Agent: OrvelEngine/" + get_full_version_text() + " (" + http_client_tcp_os_name() + ")\r\n";
 	}
 	if (add_accept) {
 		text += "Accept: */*\r\n";
